@@ -1,0 +1,55 @@
+// Mathe: angle functions that stay finite, and extended-precision vectors, polar
+// coordinates and rays. Angles in radians; positions in metres.
+#pragma once
+
+#include "geometry/Extended.h"
+
+// The degree sign of the on-screen texts (code page 1252, code 176).
+extern char DegreeSign;
+
+// Rounded to extended precision.
+inline constexpr Extended HalfPi = 1.570796326794896619L;
+inline constexpr Extended Pi = 3.141592653589793239L;
+inline constexpr Extended TwoPi = 6.283185307179586477L;
+
+// tan x, or +-1e7 (sign of cos x) where |cos x| < 1e-7.
+Extended SafeTan(Extended x);
+// Arc sine, -pi/2..pi/2, for -1 <= x <= 1.
+Extended ArcSin(Extended x);
+// Arc cosine, 0..pi, for -1 <= x <= 1.
+Extended ArcCos(Extended x);
+// Angle of the point (X, Y) from the +X axis, -pi..pi; (0, 0) gives 0.
+Extended ArcTan2(Extended Y, Extended X);
+
+// A vector that carries its Euclidean length as the producing operation left it.
+struct TVector {
+    Extended Length = 0;
+    Extended X = 0;
+    Extended Y = 0;
+    Extended Z = 0;
+};
+
+struct TPolar {
+    Extended Radius = 0;
+    Extended Azimuth = 0;   // in the X-Y plane from +X towards +Y, rad
+    Extended Elevation = 0; // above the X-Y plane, towards +Z, rad
+};
+
+struct TRay {
+    TVector Origin;
+    TVector Direction; // a unit vector whenever Valid
+    bool Valid = false;
+};
+
+// Every operation reads all of its inputs before it writes its result, so the
+// result may be one of the inputs.
+void SetVector(TVector& V, Extended X, Extended Y, Extended Z);
+void Normalize(TVector& V);
+void AddVectors(const TVector& A, const TVector& B, TVector& R);
+void SubVectors(const TVector& A, const TVector& B, TVector& R);
+void ScaleVector(TVector& V, Extended F);
+void CrossProduct(const TVector& A, const TVector& B, TVector& R);
+Extended DotProduct(const TVector& A, const TVector& B);
+void PolarToVector(const TPolar& P, TVector& V);
+void VectorToPolar(const TVector& V, TPolar& P);
+void MakeRay(const TVector& Point, const TVector& Direction, TRay& Ray);

@@ -1,0 +1,9 @@
+// Raytrace: refraction of a ray at the boundary between two media.
+#pragma once
+
+#include "geometry/Mathe.h"
+
+// Snell's law in vector form. Normal is the boundary's unit normal (either side);
+// Ratio = n_beyond / n_before > 0. Result.Valid is false on total reflection, and
+// Result.Direction is then left as it was. Result may be the same record as Ray.
+void Refract(const TRay& Ray, const TVector& Normal, TRay& Result, Extended Ratio);

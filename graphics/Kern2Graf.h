@@ -1,0 +1,15 @@
+// Kern2Graf: pen mode, arcs drawn as line chains, ellipses, and a second entry
+// point of the image saving.
+#pragma once
+
+#include <string>
+
+void SetPenMode(int Mode);
+// Angles in degrees; Step > 0; at most 1000 segments.
+void DrawArc(int CX, int CY, int RX, int RY, double StartAngle, double EndAngle, double Step,
+             double Rotation, int ColourIndex);
+void DrawEllipse(int CX, int CY, int RX, int RY);
+
+namespace Kern2Graf {
+void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2);
+}

@@ -1,0 +1,22 @@
+// ModulGraf: the world coordinate window (a linear map per axis between a pixel
+// viewport and world coordinates, world y upwards) and prompted input of numbers.
+#pragma once
+
+#include "geometry/Extended.h"
+
+#include <string>
+
+extern int ViewportLeft, ViewportRight, ViewportTop, ViewportBottom;
+extern Extended WorldLeft, WorldRight, WorldBottom, WorldTop;
+extern Extended ScaleX, ScaleY;
+
+void SetViewport(int Left, int Right, int Top, int Bottom);
+void SetWorldWindow(Extended Left, Extended Right, Extended Bottom, Extended Top);
+int WorldToPixelX(Extended X); // nearest column, halves to even; 2147483647 when out of range
+int WorldToPixelY(Extended Y);
+Extended PixelToWorldX(int Column);
+Extended PixelToWorldY(int Row);
+
+// Asks until Answer converts to a number (commas read as points); Answer keeps the
+// text as typed.
+void InputReal(const std::string& Prompt, std::string& Answer, Extended& Value);

@@ -1,0 +1,38 @@
+// The drawing surface: an off-screen image of the main window's client area with
+// the pen, brush and font state that persists between drawing calls. The window
+// only shows the image.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+
+#include <cstdint>
+
+using TDeviceColour = std::uint32_t; // red bits 0-7, green 8-15, blue 16-23
+
+struct TDrawingSurface {
+    QImage Image; // QImage::Format_RGB32, one pixel per physical screen pixel
+
+    TDeviceColour PenColour = 0x000000;
+    bool PenSolid = true; // false: clear pen
+    int PenMode = 4;      // raster operation 0..15, 4 = copy
+
+    TDeviceColour BrushColour = 0xFFFFFF;
+    bool BrushSolid = true;
+
+    QFont Font;
+    TDeviceColour FontColour = 0x000000;
+
+    // Counts changes of Image, so that the window knows when to show it anew.
+    std::uint64_t Generation = 0;
+};
+
+extern TDrawingSurface DrawingSurface;
+
+// (Re)creates the surface's image at the given size in the window colour and resets
+// pen, brush and font to their start values. The main window calls it on creation;
+// tests call it to draw without a window.
+void CreateDrawingSurface(int Width, int Height);
+
+QRgb DeviceToRgb(TDeviceColour Colour);
+TDeviceColour RgbToDevice(QRgb Rgb);

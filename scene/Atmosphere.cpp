@@ -1,0 +1,1 @@
+#include "scene/Atmosphere.h"

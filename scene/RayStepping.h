@@ -1,0 +1,14 @@
+// Ray stepping through the spherical atmosphere. Tracing frame: the earth's centre
+// at the origin, every ray from the foot point (0, 0, EarthRadius), +Z up there.
+#pragma once
+
+#include "geometry/Mathe.h"
+
+// One straight step of 1000 m, then the refraction at the layer through the new
+// point. NewRay may be Ray. Height: of NewRay.Origin, m.
+void StepBarometric(const TRay& Ray, TRay& NewRay, Extended& Height);
+// The straight run to just beyond AtmosphereTop (100 m search steps) and the
+// refraction into vacuum. NewRay may be Ray.
+void StepHomogeneous(const TRay& Ray, TRay& NewRay, Extended& Height);
+// Steps until Height > AtmosphereTop or the ray is invalid.
+void TraceToSpace(TRay& Ray, Extended& Height);

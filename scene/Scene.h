@@ -1,0 +1,74 @@
+// The sunset scene: its state, the parameter dialogue, the set-up with the horizon
+// and sun-limb searches, the drawing and the command keys.
+#pragma once
+
+#include "geometry/Mathe.h"
+#include "scene/Atmosphere.h"
+
+#include <cstdio>
+#include <string>
+
+// --- parameters (set by SceneStart on every start) -----------------------------
+// EarthRadius, Temperature, GroundPressure, HomogeneousAtmosphere: scene/Atmosphere.h
+extern TVector ObserverPosition; // m; Z is the observer's height as entered
+extern Extended SunAltitude;     // rad, geometric altitude of the sun's centre
+extern Extended MaxWaveSlope;    // rad, 0 without the glitter path
+extern Extended FocalLength;     // mm; the film frame is 24 mm x 24 mm
+
+// --- answers and mode flags (first start only) --------------------------------
+extern char ColourAnswer, HomogeneousAnswer, SeaAnswer, DirectReflexAnswer, GlitterPathAnswer;
+extern bool ColourMode, SeaMode, DirectReflexMode, GlitterPathMode;
+
+// --- input texts as typed, and result texts -----------------------------------
+extern std::string EarthRadiusText, TemperatureText, GroundPressureText, ObserverHeightText,
+    SunAltitudeText, MaxWaveSlopeText, FocalLengthText;
+extern std::string FlatteningText, RaisingText, TotalReflectionText;
+
+// --- other state ----------------------------------------------------------------
+extern std::string ImageBaseName;
+extern int ImageCount;
+extern std::FILE* DataLog; // "Untergangsdaten.txt", open for appending; nullptr when closed
+extern bool DefaultsDone, QuestionsPending, Aborted, SunVisible;
+extern bool IdleUntilKey, SceneDrawn, ExactShapeDrawn;
+extern int GeomLabelColour;
+
+inline constexpr const char* DataLogName = "Untergangsdaten.txt";
+inline constexpr Extended DegreeFactor = 0.017453292519943295769L; // pi/180
+
+// --- derived by SetUpScene ---------------------------------------------------------
+extern Extended SunRadiusAngle; // rad, 0.25 degrees
+extern int ViewLeft, ViewTop, ViewRight, ViewBottom;
+extern int CentreColumn, HorizonRow, SunRadiusPixels, SunLeftColumn;
+extern TVector SunDirection; // towards the apparent sun, frame of the glitter path
+extern int SunUpperRow, SunLowerRow, SunCentreRow, SunHalfHeightPixels;
+extern int SkyColour, SeaColour, GroundColour, SurfaceColour, SunColour, ReflexColour, BandColour;
+
+// --- search results ---------------------------------------------------------------
+extern Extended TotalReflectionAngle, SunUpperLimb, SunLowerLimb, ApparentSunAltitude, Flattening;
+
+// --- routines -----------------------------------------------------------------------
+std::string ImageBaseNameOf(const std::string& ExecutablePath);
+void InitDefaults();
+void ListHelpText();
+void SceneStart();
+void SetUpScene();
+
+bool RayTurnsBack(Extended Elevation);
+Extended FindApparentHorizon();
+void FindSunLimbs(int StartRow, Extended SunAltitude);
+
+void DrawExactSun(int LowerRow, int UpperRow);
+
+void DrawScene();
+void DrawBackground();
+void DrawSunDisc(bool Upper, int CentreX, int CentreY, int RadiusX, int RadiusY, int HorizonY);
+void FillSunShape(int CentreX, int CentreY, int RadiusX, int RadiusY, Extended StartAngle,
+                  Extended EndAngle);
+
+void SeaPoint(Extended& Lateral, Extended& Distance, Extended SightAzimuth, Extended SightElevation);
+Extended RequiredWaveSlope(Extended Lateral, Extended Distance);
+void DrawGlitterPath();
+
+void DrawAnnotations();
+
+void SceneStep();

@@ -1,0 +1,56 @@
+// FensterGraf: the full-screen main window TGrundfenster, its events, and the file
+// names derived from the executable.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+extern std::string HelpFileName; // executable's path with its extension replaced by "txt"
+extern bool StartDone;           // a start (parameter input and scene set-up) has completed
+
+std::string HelpFileNameOf(const std::string& ExecutablePath);
+// Full path of the running executable.
+std::string ExecutablePath();
+
+class TGrundfenster : public QWidget {
+public:
+    TGrundfenster();
+
+    void OnCreate();
+    void OnTimer();
+    void OnDestroy();
+    void OnKeyDown(int Key, bool Shift, bool Ctrl, bool Alt);
+    void OnKeyPressed(char& Key);
+    void OnMouseDown();
+    void OnMouseMove();
+    void OnMouseUp();
+
+    QTimer Timer;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+};
+
+extern TGrundfenster* Grundfenster;
+
+// True when the main window is shown and no modal dialog is open: the start
+// routine runs only then, so it never runs nested inside itself.
+bool MainWindowActive();
+
+// Shows the surface on the screen at once, without running user events (for
+// progress during long drawings).
+void ShowSurfaceNow();
+
+// Ends the program at once (Ctrl+C, the dialog's cancel button). Tests replace it.
+extern std::function<void()> EndProgram;
+// Shows an error that ended the work of an event. Tests replace it.
+extern std::function<void(const std::string& Utf8Message)> ReportError;
+
+void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2);
