@@ -1,0 +1,18 @@
+#include "graphics/Surface.h"
+
+TDrawingSurface DrawingSurface;
+
+void CreateDrawingSurface(int Width, int Height) {
+    DrawingSurface = TDrawingSurface{};
+    DrawingSurface.Image = QImage(Width, Height, QImage::Format_RGB32);
+    DrawingSurface.Image.fill(Qt::white);
+}
+
+QRgb DeviceToRgb(TDeviceColour Colour) {
+    return qRgb(Colour & 0xFF, (Colour >> 8) & 0xFF, (Colour >> 16) & 0xFF);
+}
+
+TDeviceColour RgbToDevice(QRgb Rgb) {
+    return TDeviceColour(qRed(Rgb)) | TDeviceColour(qGreen(Rgb)) << 8 |
+           TDeviceColour(qBlue(Rgb)) << 16;
+}

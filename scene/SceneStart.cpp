@@ -1,0 +1,6 @@
+#include "scene/Scene.h"
+
+std::string ImageBaseNameOf(const std::string& ExecutablePath) { return ExecutablePath; }
+void InitDefaults() {}
+void ListHelpText() {}
+void SceneStart() {}
