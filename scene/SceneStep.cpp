@@ -1,3 +1,140 @@
+// The scene's driver between starts: the step routine of the 1 ms timer, with the
+// command keys Esc, "d", "e", "g", "p" and "s" and the data log.
+#include "graphics/Encoding.h"
+#include "graphics/Kern2Graf.h"
+#include "graphics/KernGraf.h"
+#include "graphics/ModulGraf.h"
 #include "scene/Scene.h"
+#include "shell/FensterGraf.h"
 
-void SceneStep() {}
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int KeyEscape = 27;
+constexpr int KeyDataLog = 'd';
+constexpr int KeyEndless = 'e';
+constexpr int KeyExactSun = 'g';
+constexpr int KeyGeomPosition = 'p';
+constexpr int KeySaveImage = 's';
+
+constexpr int DataLogFieldWidth = 10;  // characters
+
+// True while the start routine runs. The input dialogs deliver timer ticks, so this
+// routine is entered again meanwhile; those nested ticks must not start again.
+bool StartRunning = false;
+
+// Calls the routine in the StartRoutine slot, never nested inside itself. The flag is
+// cleared also when the start ends with an error.
+void RunStartRoutine() {
+    struct Running {
+        Running() { StartRunning = true; }
+        ~Running() { StartRunning = false; }
+    } Guard;
+    StartRoutine();
+}
+
+std::string Reason(int ErrorNumber) {
+    return std::strerror(ErrorNumber);
+}
+
+// Right-justified in Width characters by leading blanks; a longer text stays whole.
+std::string RightJustified(const std::string& Text, int Width) {
+    int Blanks = Width - int(Text.size());
+    return Blanks > 0 ? std::string(std::size_t(Blanks), ' ') + Text : Text;
+}
+
+// Opens the data log for appending; it is never truncated.
+void OpenDataLog() {
+    DataLog = std::fopen(DataLogName, "ab");
+    if (!DataLog)
+        throw ProgramError(std::string("Die Datei ") + DataLogName +
+                           " kann nicht zum Anhängen geöffnet werden: " + Reason(errno));
+}
+
+// Appends one line of results to the data log, then closes and reopens it so that the
+// line is on disk at once. A log left closed by a failed reopening is opened first.
+void WriteDataLogLine() {
+    if (!DataLog) OpenDataLog();
+
+    std::string Line =
+        RightJustified(HomogeneousAtmosphere ? "homogen" : "inhomogen", DataLogFieldWidth);
+    for (const std::string* Field :
+         {&EarthRadiusText, &RaisingText, &FlatteningText, &TotalReflectionText})
+        Line += RightJustified(*Field, DataLogFieldWidth);
+    Line += "\r\n";
+    QByteArray Bytes = FromCp1252(Line).toUtf8();
+
+    std::string Failure;
+    errno = 0;
+    if (std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), DataLog) !=
+        std::size_t(Bytes.size()))
+        Failure = Reason(errno);
+    errno = 0;
+    if (std::fclose(DataLog) != 0 && Failure.empty()) Failure = Reason(errno);
+    DataLog = nullptr;
+    if (!Failure.empty())
+        throw ProgramError(std::string("Die Zeile konnte nicht in die Datei ") + DataLogName +
+                           " geschrieben werden: " + Failure);
+    OpenDataLog();
+}
+
+// Saves the whole surface as the next numbered image: ImageBaseName, at least two
+// digits, ".bmp", in the working directory. The number keeps counting past 99.
+void SaveNextImage() {
+    ++ImageCount;
+    char Number[16];
+    std::snprintf(Number, sizeof Number, "%02d", ImageCount);
+    Kern2Graf::SaveImageRegion(ImageBaseName + Number + ".bmp", 0, 0, MaxX(), MaxY());
+}
+
+// Shows or hides the geometric (unrefracted) position of the sun: a circle of the
+// sun's size drawn in the inverting pen mode, so that the next press restores the
+// picture, and a label that alternates between black and white.
+void ToggleGeomPosition() {
+    const int GeomRow = WorldToPixelY(SunAltitude);
+    SetPenMode(3);
+    DrawArc(CentreColumn, GeomRow, SunRadiusPixels, SunRadiusPixels, 0, 360, 5, 0, ColourBlack);
+    SetPenMode(4);
+    SetTextAlign(0, 1);
+    OutTextXY(ViewRight, GeomRow, " geom. Position der Sonne ", GeomLabelColour);
+    GeomLabelColour = GeomLabelColour == 0 ? ColourWhite : 0;
+}
+
+}  // namespace
+
+void SceneStep() {
+    // A start that has not completed, or a restart that ended with an error or did not
+    // run at all (Aborted still set), is tried again on every tick.
+    if ((!StartDone || Aborted) && !StartRunning) RunStartRoutine();
+    if (Aborted || !StartDone) return;
+    if (IdleUntilKey && !KeyPressed()) return;
+
+    switch (ReadKey()) {
+        case KeyEscape:
+            Aborted = true;
+            RunStartRoutine();
+            break;
+        case KeyDataLog:
+            WriteDataLogLine();
+            break;
+        case KeyEndless:
+            IdleUntilKey = !IdleUntilKey;
+            break;
+        case KeyExactSun:
+            DrawExactSun(SunLowerRow, SunUpperRow);
+            break;
+        case KeyGeomPosition:
+            ToggleGeomPosition();
+            break;
+        case KeySaveImage:
+            SaveNextImage();
+            break;
+        default:
+            break;
+    }
+    DrawScene();
+}
