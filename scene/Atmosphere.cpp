@@ -1,1 +1,78 @@
+// The atmosphere: isothermal barometric or homogeneous dry air.
 #include "scene/Atmosphere.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+Extended EarthRadius = 0;
+Extended Temperature = 0;
+Extended GroundPressure = 0;
+bool HomogeneousAtmosphere = false;
+Extended AtmosphereTop = 0;
+Extended MolarVolume = 0;
+Extended PressureDecay = 0;
+
+namespace {
+
+// Gas constant R of the homogeneous atmosphere's height, J/(mol K).
+constexpr Extended GasConstant = 8.314L;
+// Gas constant of the molar volume at the ground, J/(mol K).
+constexpr Extended MolarGasConstant = 8.307230459454512173L;
+// Molar mass of air times the acceleration of gravity, kg m/(mol s^2).
+constexpr Extended MolarWeight = 0.282528L;
+// Where barometric ray stepping ends, m.
+constexpr Extended BarometricTop = 100000;
+// Kelvin of 0 degrees Celsius.
+constexpr Extended ZeroCelsius = 273.15L;
+// Dry-air refractivity: 77.6e-6 K/hPa, hPa per Pa.
+constexpr Extended RefractivityPerHectopascal = 77.6L;
+constexpr Extended HectopascalPerPascal = 0.01L;
+constexpr Extended Micro = 1e-6L;
+
+// A value for the user's message, with a decimal comma and two decimals.
+std::string GermanNumber(Extended Value) {
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%.2Lf", Value);
+    std::string Result = Text;
+    for (char& C : Result)
+        if (C == '.') C = ',';
+    return Result;
+}
+
+}  // namespace
+
+// Height of the homogeneous atmosphere R T / (M g), molar volume R' T / P0 and the
+// inverse scale height M g / (P0 Vm) of the barometric formula.
+void DeriveAtmosphereConstants() {
+    if (!std::isfinite(Temperature))
+        throw AtmosphereError("Die Temperatur ist keine endliche Zahl.");
+    if (Temperature <= 0)
+        throw AtmosphereError("Die Temperatur von " + GermanNumber(Temperature - ZeroCelsius) +
+                              " °C ist nicht zulässig: sie muss über dem absoluten Nullpunkt "
+                              "(-273,15 °C) liegen.");
+    if (!std::isfinite(GroundPressure))
+        throw AtmosphereError("Der Bodendruck ist keine endliche Zahl.");
+    if (GroundPressure <= 0)
+        throw AtmosphereError("Der Bodendruck von " + GermanNumber(GroundPressure / 100) +
+                              " mbar ist nicht zulässig: er muss größer als 0 mbar sein.");
+
+    if (HomogeneousAtmosphere)
+        AtmosphereTop = (GasConstant * Temperature) / MolarWeight;
+    else
+        AtmosphereTop = BarometricTop;
+    MolarVolume = (MolarGasConstant * Temperature) / GroundPressure;
+    PressureDecay = MolarWeight / (GroundPressure * MolarVolume);
+}
+
+// P(h) = P0 exp(-h / H), Pa.
+Extended PressureAt(Extended h) {
+    return expl(h * (-PressureDecay)) * GroundPressure;
+}
+
+// n - 1 = 77.6e-6 P[hPa] / T; the homogeneous air has the ground's index everywhere.
+Extended RefractiveIndexAt(Extended h) {
+    if (HomogeneousAtmosphere) h = 0;
+    const Extended p = PressureAt(h);
+    return ((p * HectopascalPerPascal) * (RefractivityPerHectopascal / Temperature)) * Micro + 1;
+}
