@@ -1,3 +1,97 @@
+// The texts beside and on the picture: the results of the scene (optical raising,
+// flattening, total reflection), labels of the horizon, the sun and its reflection,
+// the input parameters and the key help line.
+#include "graphics/Encoding.h"
+#include "graphics/KernGraf.h"
+#include "graphics/ModulGraf.h"
 #include "scene/Scene.h"
 
-void DrawAnnotations() {}
+#include <iterator>
+
+namespace {
+
+// Radians per degree, pi/180.
+constexpr Extended DegreeToRadian = 0.01745329251994329577L;
+// Total reflection is reported above 0.01 degrees (rad).
+constexpr Extended ReportedTotalReflection = 0.0001745329251994329577L;
+// Width.decimals code of the listed angles: five characters, two decimals.
+constexpr Extended AngleCode = 1.2L;
+
+// The keys of the picture and what they do, in the order of the help line.
+struct TKeyHelp {
+    const char* Key;
+    const char* Meaning;
+};
+constexpr TKeyHelp KeyHelpEntries[] = {{"g", "genaue Form"},
+                                       {"Esc", "erneute Eingabe"},
+                                       {"p", "geom. Position an/aus"},
+                                       {"s", "Bildspeicherung"},
+                                       {"Strg-C", "Abbruch"}};
+
+std::string Degree() {
+    return std::string(1, DegreeSign);
+}
+
+}  // namespace
+
+std::string KeyHelpText() {
+    std::string Text = " ";
+    for (auto Entry = std::begin(KeyHelpEntries); Entry != std::end(KeyHelpEntries); ++Entry) {
+        if (Entry != std::begin(KeyHelpEntries)) Text += ", ";
+        Text += std::string("\"") + Entry->Key + "\": " + Entry->Meaning;
+    }
+    return Text;
+}
+
+void DrawAnnotations() {
+    const int h = CharHeight;
+    // The picture is square from (0, 0): its bottom row is also its right edge column.
+    const int E = ViewBottom;
+
+    SetTextAlign(0, 0);
+    if (!SunVisible) OutTextXY(E + 10, 2 * h, "Sonne nicht zu sehen !", ColourLightRed);
+
+    TotalReflectionText.clear();
+    if (TotalReflectionAngle > ReportedTotalReflection) {
+        TotalReflectionText = FormatReal(TotalReflectionAngle / DegreeToRadian, AngleCode);
+        SetTextAlign(0, 1);
+        OutTextXY(E, WorldToPixelY(TotalReflectionAngle),
+                  " Totalreflexion bis" + TotalReflectionText + Degree() + " !", ColourLightRed);
+        SetTextAlign(0, 0);
+    }
+
+    if (SunVisible) {
+        FlatteningText = FormatReal(Flattening, AngleCode);
+        OutTextXY(E + 10, 3 * h, "Abplattung:" + FlatteningText, ColourLightRed);
+        SetTextAlign(0, 1);
+        RaisingText = FormatReal((ApparentSunAltitude - SunAltitude) / DegreeToRadian, AngleCode);
+        OutTextXY(E, 4 * h, " optische Hebung:" + RaisingText + Degree(), ColourLightRed);
+    }
+
+    // Labels in the colour of what they name, ending at the picture's right edge.
+    SetTextBackground(-1);
+    SetTextAlign(2, 0);
+    OutTextXY(E, HorizonRow, " Horizont ", SurfaceColour);
+    if (SunVisible) OutTextXY(E, SunUpperRow, "Sonne ", SunColour);
+    if (SunVisible && DirectReflexMode) {
+        SetTextAlign(2, 0);
+        OutTextXY(E, MirrorPixel(HorizonRow, SunUpperRow), " Sonnenreflex ", ReflexColour);
+    }
+
+    // The input parameters in the nine lines above row E, and the key help.
+    SetTextBackground(ColourWhite);
+    SetTextAlign(0, 0);
+    const std::string Deg = Degree();
+    OutTextXY(E, E - 9 * h, " Eingabeparameter:", ColourBlack);
+    OutTextXY(E, E - 7 * h,
+              HomogeneousAtmosphere ? " konstante Dichte" : " barom. Abnahme der Dichte",
+              ColourBlack);
+    OutTextXY(E, E - 6 * h, " Erdradius  = " + EarthRadiusText + " km", ColourBlack);
+    OutTextXY(E, E - 5 * h, " Temperatur = " + TemperatureText + Deg + "C", ColourBlack);
+    OutTextXY(E, E - 4 * h, " Bodendruck = " + GroundPressureText + " mbar", ColourBlack);
+    OutTextXY(E, E - 3 * h, Cp1252(" geom. Sonnenhöhe = ") + SunAltitudeText + Deg, ColourBlack);
+    OutTextXY(E, E - 2 * h, " Maximaler Wellenwinkel: " + MaxWaveSlopeText + Deg, ColourBlack);
+    OutTextXY(E, E - h, " Kamera: h = " + ObserverHeightText + "m, f = " + FocalLengthText + "mm",
+              ColourBlack);
+    OutTextXY(0, MaxY() - 5, KeyHelpText(), ColourLightRed);
+}

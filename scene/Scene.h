@@ -58,6 +58,19 @@ Extended FindApparentHorizon();
 void FindSunLimbs(int StartRow, Extended SunAltitude);
 
 void DrawExactSun(int LowerRow, int UpperRow);
+// What the exact image sets for the traced pixel (Column, Row): Colour for the pixel
+// and its mirror column; when Reflected, ReflexColour for the two reflected pixels at
+// row 2 * HorizonRow - Row.
+struct TExactPixel {
+    int Colour = 0;
+    bool Reflected = false;
+    int ReflexColour = 0;
+};
+TExactPixel ClassifyExactPixel(int Column, int Row);
+
+// 2 * Axis - Coordinate, the mirror image of a pixel coordinate, kept within the range
+// of int (only coordinates far off the surface are changed).
+int MirrorPixel(int Axis, int Coordinate);
 
 void DrawScene();
 void DrawBackground();
@@ -70,5 +83,7 @@ Extended RequiredWaveSlope(Extended Lateral, Extended Distance);
 void DrawGlitterPath();
 
 void DrawAnnotations();
+// The key help line below the picture (110 characters).
+std::string KeyHelpText();
 
 void SceneStep();

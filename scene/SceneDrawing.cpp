@@ -1,6 +1,143 @@
+// The picture of a scene: sky and sea or land, the band of total reflection and its
+// mirror image, the glitter path, the apparent sun as an ellipse cut off at the
+// horizon row with its direct reflection, the exact image when the sun touches the
+// horizon, and the annotations.
+#include "graphics/Kern2Graf.h"
+#include "graphics/KernGraf.h"
+#include "graphics/ModulGraf.h"
 #include "scene/Scene.h"
 
-void DrawScene() {}
-void DrawBackground() {}
-void DrawSunDisc(bool, int, int, int, int, int) {}
-void FillSunShape(int, int, int, int, Extended, Extended) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Degrees to radians, pi/180.
+constexpr Extended DegreeToRadian = 0.01745329251994329577L;
+// The arc step of the sun's outline: 2.5 degrees in radians.
+constexpr Extended ArcStep = 0.04363323129985823942L;
+
+// A pixel coordinate held in 64 bits, kept within the range of int (only coordinates
+// far off the surface are changed).
+int ClampToInt(long long V) {
+    return static_cast<int>(
+        std::clamp<long long>(V, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The point of the ellipse at Angle (rad), counter-clockwise on the screen, rounded
+// half to even.
+TPoint EllipsePoint(int CentreX, int CentreY, int RadiusX, int RadiusY, Extended Angle) {
+    TPoint P;
+    P.X = ClampToInt(CentreX + static_cast<long long>(std::llrint(cosl(Angle) * RadiusX)));
+    P.Y = ClampToInt(CentreY - static_cast<long long>(std::llrint(sinl(Angle) * RadiusY)));
+    return P;
+}
+
+}  // namespace
+
+int MirrorPixel(int Axis, int Coordinate) {
+    return ClampToInt(2LL * Axis - Coordinate);
+}
+
+void DrawScene() {
+    if (SceneDrawn || ExactShapeDrawn) return;
+    DrawBackground();
+    if (SunVisible) {
+        // The glitter path first, so that the sun and its reflection cover it.
+        if (SeaMode && GlitterPathMode) DrawGlitterPath();
+        SetFillColour(255, SunColour, SunColour);
+        DrawSunDisc(true, CentreColumn, SunCentreRow, SunRadiusPixels, SunHalfHeightPixels,
+                    HorizonRow);
+        // The direct reflection: the same ellipse mirrored about the horizon row.
+        if (DirectReflexMode) {
+            SetFillColour(255, ReflexColour, ReflexColour);
+            DrawSunDisc(false, CentreColumn, MirrorPixel(HorizonRow, SunCentreRow), SunRadiusPixels,
+                        SunHalfHeightPixels, HorizonRow);
+        }
+        // The lower edge below elevation 0: only the ray-traced image shows its shape.
+        if (SunLowerLimb < 0) DrawExactSun(SunLowerRow, SunUpperRow);
+    }
+    DrawAnnotations();
+    IdleUntilKey = true;
+    SceneDrawn = true;
+}
+
+void DrawBackground() {
+    const int W = ViewRight - ViewLeft;
+    if (ViewTop < HorizonRow && HorizonRow < ViewBottom) {
+        SetFillColour(255, SkyColour, SkyColour);
+        FillBox(ViewLeft, ViewTop, W, HorizonRow - ViewTop);
+    }
+    if (HorizonRow < ViewBottom) {
+        SetFillColour(255, SurfaceColour, SurfaceColour);
+        FillBox(ViewLeft, HorizonRow, W, ViewBottom - HorizonRow);
+    }
+    if (TotalReflectionAngle > 0) {
+        // The band between the horizon and the elevation below which rays are bent back.
+        SetFillColour(255, BandColour, BandColour);
+        const int r = WorldToPixelY(TotalReflectionAngle);
+        FillBox(ViewLeft, r, W, HorizonRow - r);
+        // Its mirror image in the sea, shortened by the steepest wave facet.
+        const int m = WorldToPixelY(MaxWaveSlope - TotalReflectionAngle);
+        if (m - HorizonRow > 0) FillBox(ViewLeft, HorizonRow, W, m - HorizonRow);
+        Line(ViewLeft, WorldToPixelY(0), ViewRight, WorldToPixelY(0), SurfaceColour);
+    }
+}
+
+void DrawSunDisc(bool Upper, int CentreX, int CentreY, int RadiusX, int RadiusY, int HorizonY) {
+    const int d = CentreY - HorizonY;
+    // The horizon row does not cut the ellipse: all of it.
+    if (!(std::abs(d) < RadiusY)) {
+        DrawEllipse(CentreX, CentreY, RadiusX, RadiusY);
+        return;
+    }
+    // Both ends of the arc lie on the row HorizonY: CentreY - RadiusY * sin s = HorizonY.
+    Extended StartAngle, EndAngle;
+    if (d == 0) {
+        StartAngle = Upper ? 0 : 180;
+        EndAngle = Upper ? 180 : 360;
+    } else {
+        const Extended s = ArcSin(static_cast<Extended>(d) / RadiusY) / DegreeToRadian;
+        if (Upper) {
+            StartAngle = s;
+            EndAngle = 180 - s;
+        } else {
+            StartAngle = 540 - (s + 360);
+            EndAngle = s + 360;
+        }
+    }
+    FillSunShape(CentreX, CentreY, RadiusX, RadiusY, StartAngle, EndAngle);
+}
+
+void FillSunShape(int CentreX, int CentreY, int RadiusX, int RadiusY, Extended StartAngle,
+                  Extended EndAngle) {
+    Extended a = StartAngle * DegreeToRadian;
+    const Extended e = EndAngle * DegreeToRadian;
+
+    // One vertex per arc step plus the first, a shortened last and the closing vertex;
+    // the buffer grows with the span, so that an arc of any length is drawn whole.
+    std::vector<TPoint> Vertices;
+    const Extended Steps = (e - a) / ArcStep;
+    Vertices.reserve(Steps > 0 && Steps < 1e6L ? static_cast<std::size_t>(Steps) + 3 : 3);
+
+    Vertices.push_back(EllipsePoint(CentreX, CentreY, RadiusX, RadiusY, a));
+    while (a < e) {
+        // The angle advances by addition; a step that no longer moves it ends the arc.
+        Extended Next = a + ArcStep;
+        if (Next > e || !(Next > a)) Next = e;
+        a = Next;
+        Vertices.push_back(EllipsePoint(CentreX, CentreY, RadiusX, RadiusY, a));
+    }
+
+    // Both chord ends lie on one row before rounding: put them on one row after it.
+    const TPoint First = Vertices.front();
+    TPoint& Last = Vertices.back();
+    if (std::llabs(static_cast<long long>(Last.Y) - First.Y) < 3) Last.Y = First.Y;
+    if (std::llabs(static_cast<long long>(Last.X) - First.X) < 3) Last.X = First.X;
+    Vertices.push_back(First);
+
+    FillPolygon(static_cast<int>(Vertices.size()), Vertices.data());
+}
