@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <string>
 
 using TDeviceColour = std::uint32_t; // red bits 0-7, green 8-15, blue 16-23
 
@@ -33,6 +34,11 @@ extern TDrawingSurface DrawingSurface;
 // pen, brush and font to their start values. The main window calls it on creation;
 // tests call it to draw without a window.
 void CreateDrawingSurface(int Width, int Height);
+
+// The installed font that a font name of the program (code page 1252) stands for:
+// "Courier" a fixed-pitch, "MS Sans Serif" a sans-serif font. Size in points at a
+// fixed 96 pixels per inch; bold only for Bold == 1.
+QFont ProgramFont(const std::string& Name, int Size, int Bold);
 
 QRgb DeviceToRgb(TDeviceColour Colour);
 TDeviceColour RgbToDevice(QRgb Rgb);

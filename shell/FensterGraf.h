@@ -18,6 +18,7 @@ std::string ExecutablePath();
 class TGrundfenster : public QWidget {
 public:
     TGrundfenster();
+    ~TGrundfenster() override;
 
     void OnCreate();
     void OnTimer();
@@ -29,6 +30,8 @@ public:
     void OnMouseUp();
 
     QTimer Timer;
+    // How often OnTimer has assigned the caption (it assigns only a changed text).
+    int CaptionAssignments = 0;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

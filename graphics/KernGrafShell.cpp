@@ -1,0 +1,93 @@
+// KernGraf, the shell's part: routine slots, caption texts, screen size, font and
+// character cell, text cursor, clearing the screen, and the keyboard buffer.
+#include "graphics/KernGraf.h"
+
+#include "graphics/Encoding.h"
+#include "graphics/Surface.h"
+#include "shell/FensterGraf.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+
+void NoRoutine() {}
+
+TRoutine StartRoutine = NoRoutine;
+TRoutine StepRoutine = NoRoutine;
+
+std::string ProgramTitle = ProgramTitleOf(ExecutablePath());
+std::string StatusText;
+int ScreenWidth = 0, ScreenHeight = 0;
+int CharWidth = 0, CharHeight = 0;
+int TextCursorX = 0, TextCursorY = 0;
+
+std::string KeyBuffer;
+
+std::string ProgramTitleOf(const std::string& ExecutablePath) {
+    // The file name is what follows the last separator; a path without one is a file name.
+    const std::size_t Separator = ExecutablePath.rfind('/');
+    std::string Name =
+        Separator == std::string::npos ? ExecutablePath : ExecutablePath.substr(Separator + 1);
+    // The extension starts at the last "." of the file name; a leading "." marks a hidden
+    // file, not an extension.
+    const std::size_t Dot = Name.rfind('.');
+    if (Dot != std::string::npos && Dot > 0) Name.erase(Dot);
+    return Cp1252(Name.c_str());
+}
+
+QFont ProgramFont(const std::string& Name, int Size, int Bold) {
+    // The names the program uses stand for a fixed-pitch and a sans-serif font that
+    // scripts/install-deps.sh installs, so that the character cell is the same everywhere.
+    QString Family = FromCp1252(Name);
+    if (Name == "Courier" || Name == "Courier New" || Name == "System")
+        Family = QStringLiteral("Liberation Mono");
+    else if (Name == "MS Sans Serif" || Name == "Arial")
+        Family = QStringLiteral("Liberation Sans");
+    QFont Font(Family);
+    Font.setStyleHint(Name == "MS Sans Serif" || Name == "Arial" ? QFont::SansSerif
+                                                                 : QFont::TypeWriter);
+    // Points at a fixed 96 pixels per inch, independent of the display's density.
+    Font.setPixelSize(std::max(1, int(std::lrint(Size * 96.0 / 72.0))));
+    Font.setBold(Bold == 1);
+    return Font;
+}
+
+namespace {
+
+void MeasureCharacterCell() {
+    const QFontMetrics Metrics(DrawingSurface.Font);
+    CharWidth = Metrics.horizontalAdvance(QStringLiteral("T"));
+    CharHeight = Metrics.height();
+}
+
+}  // namespace
+
+void SetFont(const std::string& Name, int Size, int Bold) {
+    DrawingSurface.Font = ProgramFont(Name, Size, Bold);
+    MeasureCharacterCell();
+}
+
+void OpenGraphics(const std::string& FontName, int FontSize, int Bold) {
+    SetFont(FontName, FontSize, Bold);
+    ClearScreen();
+}
+
+void ClearScreen() {
+    StatusText.clear();
+    // The surface is the screen-sized client area; the window colour is white. The
+    // surface's brush is not used, so it stays as it is.
+    DrawingSurface.Image.fill(Qt::white);
+    ++DrawingSurface.Generation;
+}
+
+int ReadKey() {
+    if (KeyBuffer.empty()) return 0;
+    const int Code = static_cast<unsigned char>(KeyBuffer.front());
+    KeyBuffer.erase(0, 1);
+    return Code;
+}
+
+bool KeyPressed() {
+    return !KeyBuffer.empty();
+}
