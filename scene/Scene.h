@@ -6,6 +6,7 @@
 #include "scene/Atmosphere.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // --- parameters (set by SceneStart on every start) -----------------------------
@@ -49,6 +50,9 @@ extern Extended TotalReflectionAngle, SunUpperLimb, SunLowerLimb, ApparentSunAlt
 // --- routines -----------------------------------------------------------------------
 std::string ImageBaseNameOf(const std::string& ExecutablePath);
 void InitDefaults();
+// Shows why an entered number is refused before it is asked again (UTF-8). Defaults
+// to a warning box over the main window; tests replace it.
+extern std::function<void(const std::string& Utf8Message)> ReportRefusedNumber;
 void ListHelpText();
 void SceneStart();
 void SetUpScene();

@@ -1,6 +1,192 @@
+// One start of the scene: defaults and data log, the help text, the yes/no questions
+// and the numbers, converted to m, K, Pa and rad, then the scene set-up.
+#include "graphics/Encoding.h"
+#include "graphics/KernGraf.h"
+#include "graphics/ModulGraf.h"
 #include "scene/Scene.h"
+#include "shell/FensterGraf.h"
 
-std::string ImageBaseNameOf(const std::string& ExecutablePath) { return ExecutablePath; }
-void InitDefaults() {}
-void ListHelpText() {}
-void SceneStart() {}
+#include <QMessageBox>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+std::function<void(const std::string& Utf8Message)> ReportRefusedNumber =
+    [](const std::string& Utf8Message) {
+        QMessageBox::warning(Grundfenster, QStringLiteral("Eingabe"),
+                             QString::fromUtf8(Utf8Message.c_str()));
+    };
+
+namespace {
+
+constexpr Extended CelsiusZero = 273.15L;  // K at 0 degrees Celsius
+
+[[noreturn]] void FailOnFile(const char* Action, const std::string& Name, int Error) {
+    throw ProgramError(std::string("Die Datei \xE2\x80\x9E") +
+                       QString::fromLocal8Bit(Name.c_str()).toStdString() +
+                       "\xE2\x80\x9C kann nicht " + Action + " werden: " + std::strerror(Error));
+}
+
+bool IsYes(char Answer) {
+    return Answer == 'J' || Answer == 'j';
+}
+
+// Asks a yes/no question; the flag is true exactly for 'J' or 'j'.
+bool AskYesNo(const char* Utf8Prompt, char& Answer) {
+    InputChar(Cp1252(Utf8Prompt), Answer);
+    return IsYes(Answer);
+}
+
+// Asks a number until its converted value can be computed with: finite, and greater
+// than 0 when PositiveRule (a German sentence in UTF-8) is given. A refused value is
+// reported and asked again with the text as typed.
+template <typename TConversion>
+Extended AskNumber(const char* Utf8Prompt, std::string& Text, const char* Utf8Subject,
+                   const char* PositiveRule, TConversion Convert) {
+    const std::string Prompt = Cp1252(Utf8Prompt);
+    for (;;) {
+        Extended Entered = 0;
+        InputReal(Prompt, Text, Entered);
+        const Extended Value = Convert(Entered);
+        const std::string Typed = FromCp1252(Text).toStdString();
+        if (!std::isfinite(Value))
+            ReportRefusedNumber(std::string(Utf8Subject) +
+                                " ist zu gro\xC3\x9F, um damit zu rechnen: " + Typed);
+        else if (PositiveRule != nullptr && !(Value > 0))
+            ReportRefusedNumber(std::string(PositiveRule) + ": " + Typed);
+        else
+            return Value;
+    }
+}
+
+Extended Unchanged(Extended Value) {
+    return Value;
+}
+
+}  // namespace
+
+// The executable's file name without directory and extension, as the caption's title;
+// a name without an extension stays as it is.
+std::string ImageBaseNameOf(const std::string& ExecutablePath) {
+    return ProgramTitleOf(ExecutablePath);
+}
+
+void InitDefaults() {
+    if (!FileExists(DataLogName)) {
+        std::FILE* Created = std::fopen(DataLogName, "ab");
+        if (Created == nullptr) FailOnFile("angelegt", DataLogName, errno);
+        const bool Written = std::fputs("\r\n", Created) >= 0;
+        const int WriteError = errno;
+        if (std::fclose(Created) != 0 || !Written)
+            FailOnFile("beschrieben", DataLogName, Written ? errno : WriteError);
+    }
+    ImageBaseName = ImageBaseNameOf(ExecutablePath());
+    UseColourPalette();
+    ImageCount = 0;
+
+    // (Assigned as strings: GCC 12 warns falsely on short literals here.)
+    EarthRadiusText = std::string("6370");
+    TemperatureText = std::string("0");
+    GroundPressureText = std::string("1013");
+    ObserverHeightText = std::string("2");
+    SunAltitudeText = std::string("0.2");
+    MaxWaveSlopeText = std::string("5");
+    FocalLengthText = std::string("200");
+    DefaultsDone = true;
+
+    ColourAnswer = 'j';
+    HomogeneousAnswer = 'n';
+    SeaAnswer = 'j';
+    DirectReflexAnswer = 'n';
+    GlitterPathAnswer = 'j';
+    QuestionsPending = true;
+
+    if (DataLog != nullptr) std::fclose(DataLog);
+    DataLog = std::fopen(DataLogName, "ab");
+    if (DataLog == nullptr)
+        FailOnFile(
+            "zum Anf\xC3\xBCgen ge\xC3\xB6"
+            "ffnet",
+            DataLogName, errno);
+}
+
+void ListHelpText() {
+    if (!FileExists(HelpFileName)) return;
+    std::ifstream File(HelpFileName, std::ios::binary);
+    if (!File)
+        FailOnFile(
+            "ge\xC3\xB6"
+            "ffnet",
+            HelpFileName, errno);
+    std::string Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    if (File.bad()) FailOnFile("gelesen", HelpFileName, errno);
+    if (Bytes.starts_with("\xEF\xBB\xBF")) Bytes.erase(0, 3);  // UTF-8 byte order mark
+    const std::string Text = FileTextToCp1252(Bytes);
+
+    MoveTextCursor(0, CharHeight);
+    // One line per line end (LF or CR LF); a last line without a line end counts too.
+    std::size_t Start = 0;
+    while (Start < Text.size()) {
+        std::size_t LineEnd = Text.find('\n', Start);
+        if (LineEnd == std::string::npos) LineEnd = Text.size();
+        std::size_t Length = LineEnd - Start;
+        if (Length > 0 && Text[Start + Length - 1] == '\r') --Length;
+        WriteLine(Text.substr(Start, Length));
+        Start = LineEnd + 1;
+    }
+}
+
+void SceneStart() {
+    // Nested ticks during the dialogs find the dialog active and return here.
+    if (!MainWindowActive()) return;
+    if (!DefaultsDone) InitDefaults();
+    ClearScreen();
+    ListHelpText();
+
+    if (QuestionsPending) {
+        ColourMode = AskYesNo("Soll farbig gezeichnet werden (j/n) ?", ColourAnswer);
+        HomogeneousAtmosphere =
+            AskYesNo("Soll mit homogener Atmosphäre gerechnet werden (j/n) ?", HomogeneousAnswer);
+        SeaMode = AskYesNo("Soll der Untergang am Meer beobachtet werden (j/n) ?", SeaAnswer);
+        if (SeaMode) {
+            DirectReflexMode =
+                AskYesNo("Soll der direkte Reflex gezeichnet werden (j/n) ?", DirectReflexAnswer);
+            GlitterPathMode =
+                AskYesNo("Soll das Schwert der Sonne gezeichnet werden (j/n) ?", GlitterPathAnswer);
+        }
+        QuestionsPending = false;
+    }
+
+    // km -> m, degrees Celsius -> K, mbar -> Pa, degrees -> rad; mm and m stay.
+    EarthRadius =
+        AskNumber("Erdradius in km", EarthRadiusText, "Der Erdradius",
+                  "Der Erdradius muss größer als 0 km sein", [](Extended Km) { return Km * 1000; });
+    Temperature =
+        AskNumber("Temperatur in Grad Celsius", TemperatureText, "Die Temperatur",
+                  "Die Temperatur muss über dem absoluten Nullpunkt von -273,15 °C liegen",
+                  [](Extended Celsius) { return Celsius + CelsiusZero; });
+    GroundPressure = AskNumber("Bodendruck in mbar", GroundPressureText, "Der Bodendruck",
+                               "Der Bodendruck muss größer als 0 mbar sein",
+                               [](Extended Mbar) { return Mbar * 100; });
+    ObserverPosition.Z =
+        AskNumber(SeaMode ? " Höhe des Beobachters über der Wasseroberfläche in m"
+                          : " Höhe des Beobachters über dem Boden in m",
+                  ObserverHeightText, "Die Höhe des Beobachters", nullptr, Unchanged);
+    const auto Radians = [](Extended Degrees) { return Degrees * DegreeFactor; };
+    SunAltitude = AskNumber(" (geometrische) Höhe der Sonne in Grad ", SunAltitudeText,
+                            "Die Höhe der Sonne", nullptr, Radians);
+    if (GlitterPathMode)
+        MaxWaveSlope = AskNumber(" Maximalneigung der Wasseroberfläche in Grad", MaxWaveSlopeText,
+                                 "Die Maximalneigung", nullptr, Radians);
+    else
+        MaxWaveSlope = Radians(0);
+    FocalLength = AskNumber(" Objektivbrennweite in mm: ", FocalLengthText, "Die Brennweite",
+                            "Die Brennweite muss größer als 0 mm sein", Unchanged);
+
+    SetUpScene();
+    StartDone = true;
+    Aborted = false;
+}

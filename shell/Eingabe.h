@@ -6,6 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+// The form's client area in px; the outer width of the dialog frame is the client
+// width plus DialogFrameWidth (344 = 336 + 8).
+inline constexpr int DialogClientWidth = 336, DialogClientHeight = 167, DialogFrameWidth = 8;
+
 class TEingabeDialog : public QDialog {
 public:
     TEingabeDialog();

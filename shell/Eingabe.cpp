@@ -1,0 +1,115 @@
+#include "shell/Eingabe.h"
+
+#include "shell/FensterGraf.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPixmap>
+
+TEingabeDialog* EingabeDialog = nullptr;
+
+namespace {
+
+constexpr int IconSize = 16;  // px
+
+// The OK button's picture: a green tick.
+QIcon TickIcon() {
+    QPixmap Picture(IconSize, IconSize);
+    Picture.fill(Qt::transparent);
+    QPainter Painter(&Picture);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(QPen(QColor(0, 160, 0), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath Tick;
+    Tick.moveTo(2.5, 8.5);
+    Tick.lineTo(6.0, 12.5);
+    Tick.lineTo(13.5, 3.0);
+    Painter.drawPath(Tick);
+    return QIcon(Picture);
+}
+
+// The cancel button's picture: a red prohibition sign over a black exclamation mark.
+QIcon ProhibitionIcon() {
+    QPixmap Picture(IconSize, IconSize);
+    Picture.fill(Qt::transparent);
+    QPainter Painter(&Picture);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(Qt::black);
+    Painter.drawRect(QRectF(7.0, 3.5, 2.0, 6.5));
+    Painter.drawRect(QRectF(7.0, 11.5, 2.0, 2.0));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.setPen(QPen(QColor(220, 0, 0), 2.0));
+    Painter.drawEllipse(QRectF(1.5, 1.5, 13.0, 13.0));
+    Painter.drawLine(QPointF(3.6, 3.6), QPointF(12.4, 12.4));
+    return QIcon(Picture);
+}
+
+QFont DialogFont(int PixelSize) {
+    QFont Font(QStringLiteral("Liberation Sans"));
+    Font.setPixelSize(PixelSize);
+    Font.setBold(true);
+    return Font;
+}
+
+}  // namespace
+
+TEingabeDialog::TEingabeDialog()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle(QStringLiteral("Eingabe"));
+    setFont(DialogFont(11));
+    QPalette White = palette();
+    White.setColor(QPalette::Window, Qt::white);
+    White.setColor(QPalette::WindowText, Qt::black);
+    setPalette(White);
+    setAutoFillBackground(true);
+    setFixedSize(DialogClientWidth, DialogClientHeight);
+
+    Label1 = new QLabel(QStringLiteral("String-Eingabe"), this);
+    Label1->setFont(DialogFont(15));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setGeometry(0, 24, 104, 16);
+
+    Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
+    Edit->setGeometry(108, 65, 121, 21);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setGeometry(56, 108, 81, 29);
+    OKBtn->setDefault(true);
+    OKBtn->setIcon(TickIcon());
+    OKBtn->setIconSize(QSize(IconSize, IconSize));
+
+    EscBtn = new QPushButton(QStringLiteral("Abbruch"), this);
+    EscBtn->setGeometry(208, 108, 89, 29);
+    EscBtn->setAutoDefault(false);
+    EscBtn->setIcon(ProhibitionIcon());
+    EscBtn->setIconSize(QSize(IconSize, IconSize));
+    EscBtn->setToolTip(QStringLiteral("Abbruch des Programmes"));
+
+    // Tab order: the edit field first.
+    setTabOrder(Edit, OKBtn);
+    setTabOrder(OKBtn, EscBtn);
+
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(EscBtn, &QPushButton::clicked, this, [this] { EscBtnClick(); });
+}
+
+void TEingabeDialog::Naechster() {
+    Edit->setFocus(Qt::OtherFocusReason);
+    Edit->selectAll();
+}
+
+void TEingabeDialog::EscBtnClick() {
+    EndProgram();
+}
+
+void TEingabeDialog::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    Naechster();
+}
+
+// Escape (and closing the window) presses the cancel button.
+void TEingabeDialog::reject() {
+    EscBtnClick();
+}
