@@ -51,8 +51,8 @@ std::string RightJustified(const std::string& Text, int Width) {
 void OpenDataLog() {
     DataLog = std::fopen(DataLogName, "ab");
     if (!DataLog)
-        throw ProgramError(std::string("Die Datei ") + DataLogName +
-                           " kann nicht zum Anhängen geöffnet werden: " + Reason(errno));
+        throw ProgramError(std::string("Die Datei „") + DataLogName +
+                           "“ kann nicht zum Anfügen geöffnet werden: " + Reason(errno));
 }
 
 // Appends one line of results to the data log, then closes and reopens it so that the
@@ -77,8 +77,8 @@ void WriteDataLogLine() {
     if (std::fclose(DataLog) != 0 && Failure.empty()) Failure = Reason(errno);
     DataLog = nullptr;
     if (!Failure.empty())
-        throw ProgramError(std::string("Die Zeile konnte nicht in die Datei ") + DataLogName +
-                           " geschrieben werden: " + Failure);
+        throw ProgramError(std::string("Die Zeile kann nicht in die Datei „") + DataLogName +
+                           "“ geschrieben werden: " + Failure);
     OpenDataLog();
 }
 

@@ -1,0 +1,405 @@
+// SceneStep driven directly: the scene state is set by hand, keys go into KeyBuffer,
+// and the start routine is a recording stand-in. The picture is taken as drawn
+// (SceneDrawn set), so DrawScene does nothing.
+#include "graphics/Kern2Graf.h"
+#include "graphics/KernGraf.h"
+#include "graphics/ModulGraf.h"
+#include "graphics/Surface.h"
+#include "scene/Scene.h"
+#include "shell/FensterGraf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+// The start routine slot holds a plain function; it forwards to the test's stand-in.
+std::function<void()> FakeStart;
+int StartCalls = 0;
+void FakeStartRoutine() {
+    ++StartCalls;
+    if (FakeStart) FakeStart();
+}
+
+// A start that completes: what SceneStart does at its end.
+void CompleteStart() {
+    StartDone = true;
+    Aborted = false;
+}
+
+std::string ReadFile(const char* Name) {
+    QFile File(Name);
+    if (!File.open(QIODevice::ReadOnly)) return "<missing>";
+    return File.readAll().toStdString();
+}
+
+class SceneStepTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WorkDir.isValid());
+        OldDir = QDir::currentPath();
+        QDir::setCurrent(WorkDir.path());
+
+        CreateDrawingSurface(320, 240);
+        UseColourPalette();
+        SetFont("Courier", 10, 0);
+        SetTextBackground(ColourWhite);
+        SetTextAlign(0, 0);
+
+        // A square picture of 200 x 200 pixels, 1 degree high, the sun 0.25 degrees big.
+        ViewLeft = ViewTop = 0;
+        ViewRight = ViewBottom = 199;
+        SetViewport(ViewLeft, ViewRight, ViewTop, ViewBottom);
+        SetWorldWindow(-0.5L * DegreeFactor, 0.5L * DegreeFactor, -0.5L * DegreeFactor,
+                       0.5L * DegreeFactor);
+        CentreColumn = 100;
+        SunRadiusPixels = 50;
+        SunAltitude = 0.2L * DegreeFactor;
+        SunLowerRow = 120;
+        SunUpperRow = 40;
+
+        StartRoutine = FakeStartRoutine;
+        FakeStart = CompleteStart;
+        StartCalls = 0;
+        StartDone = true;
+        Aborted = false;
+        SceneDrawn = true;
+        ExactShapeDrawn = false;
+        IdleUntilKey = true;
+        KeyBuffer.clear();
+
+        HomogeneousAtmosphere = false;
+        EarthRadiusText = "6370";
+        RaisingText = "35.41";
+        FlatteningText = "0.82";
+        TotalReflectionText = "0.19";
+        ImageBaseName = "Bild";
+        ImageCount = 0;
+        GeomLabelColour = 0;
+        DataLog = std::fopen(DataLogName, "ab");
+        ASSERT_NE(DataLog, nullptr);
+    }
+
+    void TearDown() override {
+        if (DataLog) std::fclose(DataLog);
+        DataLog = nullptr;
+        StartRoutine = NoRoutine;
+        FakeStart = nullptr;
+        KeyBuffer.clear();
+        QDir::setCurrent(OldDir);
+    }
+
+    // One timer tick with the given keys typed before it.
+    void Tick(const std::string& Keys = "") {
+        KeyBuffer += Keys;
+        SceneStep();
+    }
+
+    QTemporaryDir WorkDir;
+    QString OldDir;
+};
+
+// --- the start and its guards -------------------------------------------------------
+
+TEST_F(SceneStepTest, CallsTheStartRoutineUntilAStartHasCompleted) {
+    StartDone = false;
+    FakeStart = [] {};  // the main window is not active yet: the start declines
+    Tick("d");
+    Tick();
+    EXPECT_EQ(StartCalls, 2);
+    EXPECT_EQ(KeyBuffer, "d") << "no key is taken before a start has completed";
+
+    FakeStart = CompleteStart;
+    Tick();
+    EXPECT_EQ(StartCalls, 3);
+    EXPECT_EQ(KeyBuffer, "") << "the tick in which the start completes goes on to the keys";
+    EXPECT_EQ(ReadFile(DataLogName).size(), 52u);
+    Tick();
+    EXPECT_EQ(StartCalls, 3) << "no start once one has completed";
+}
+
+TEST_F(SceneStepTest, IdlesUntilAKeyAndTakesOneKeyPerTick) {
+    Tick();
+    EXPECT_TRUE(IdleUntilKey);
+    Tick("ee");
+    EXPECT_FALSE(IdleUntilKey);
+    EXPECT_EQ(KeyBuffer, "e");
+    Tick();
+    EXPECT_TRUE(IdleUntilKey);
+    EXPECT_EQ(KeyBuffer, "");
+}
+
+TEST_F(SceneStepTest, EscapeRestartsWithAbortedSetAndNestedTicksDoNothing) {
+    bool AbortedDuringStart = false;
+    int NestedStarts = -1;
+    FakeStart = [&] {
+        AbortedDuringStart = Aborted;
+        // The dialog's message loop delivers ticks while the restart waits for input;
+        // keys typed in the main window before the restart stay where they are.
+        int Before = StartCalls;
+        SceneStep();
+        SceneStep();
+        NestedStarts = StartCalls - Before;
+        CompleteStart();
+    };
+    Tick(std::string(1, char(27)) + "e");
+    EXPECT_TRUE(AbortedDuringStart);
+    EXPECT_EQ(NestedStarts, 0) << "a restart must never run nested inside itself";
+    EXPECT_EQ(StartCalls, 1);
+    EXPECT_FALSE(Aborted);
+    EXPECT_EQ(KeyBuffer, "e") << "the nested ticks take no key";
+    EXPECT_TRUE(IdleUntilKey);
+}
+
+TEST_F(SceneStepTest, AFailedRestartIsRunAgainOnALaterTick) {
+    int Failures = 2;
+    FakeStart = [&] {
+        if (Failures > 0) {
+            --Failures;
+            throw ProgramError("Division durch Null");
+        }
+        CompleteStart();
+    };
+    EXPECT_THROW(Tick(std::string(1, char(27))), ProgramError);
+    EXPECT_TRUE(Aborted);
+    EXPECT_TRUE(StartDone);
+    EXPECT_THROW(Tick("e"), ProgramError) << "the next tick asks again";
+    EXPECT_EQ(KeyBuffer, "e");
+    Tick();
+    EXPECT_EQ(StartCalls, 3);
+    EXPECT_FALSE(Aborted);
+    EXPECT_FALSE(IdleUntilKey) << "after the successful restart the pending key is handled";
+    Tick();
+    EXPECT_EQ(StartCalls, 3);
+}
+
+TEST_F(SceneStepTest, ARestartThatDidNotRunIsRunWhenTheWindowIsActiveAgain) {
+    FakeStart = [] {};  // Esc handled while another window was active
+    Tick(std::string(1, char(27)));
+    EXPECT_TRUE(Aborted);
+    Tick("e");
+    EXPECT_EQ(StartCalls, 2);
+    EXPECT_EQ(KeyBuffer, "e");
+    FakeStart = CompleteStart;
+    Tick();
+    EXPECT_EQ(StartCalls, 3);
+    EXPECT_FALSE(Aborted);
+    EXPECT_FALSE(IdleUntilKey);
+}
+
+// --- "d": the data log ----------------------------------------------------------------
+
+struct DataLogCase {
+    const char* Name;
+    bool Homogeneous;
+    const char* EarthRadius;
+    const char* Raising;
+    const char* Flattening;
+    const char* TotalReflection;
+    const char* Line;  // UTF-8, without the line end
+};
+
+const DataLogCase DataLogCases[] = {
+    {"Defaults", false, "6370", "35.41", "0.82", "0.19",
+     " inhomogen      6370     35.41      0.82      0.19"},
+    {"Homogeneous", true, "6370", "35.41", "0.82", "0.19",
+     "   homogen      6370     35.41      0.82      0.19"},
+    {"EmptyTextsGiveTenBlanks", false, "6370,5", "", "", "",
+     " inhomogen    6370,5                              "},
+    {"LongTextsRunIntoTheirNeighbours", false, "12345678901", "1234567890", "0.82", "",
+     " inhomogen123456789011234567890      0.82          "},
+    {"Cp1252TextsAreWrittenAsUtf8", false, "6370\xB0", "35.41", "0.82", "0.19",
+     " inhomogen     6370\xC2\xB0     35.41      0.82      0.19"},
+};
+
+class DataLogLine : public SceneStepTest, public testing::WithParamInterface<DataLogCase> {};
+
+TEST_P(DataLogLine, IsOnDiskBeforeTheNextKey) {
+    const DataLogCase& Case = GetParam();
+    HomogeneousAtmosphere = Case.Homogeneous;
+    EarthRadiusText = Case.EarthRadius;
+    RaisingText = Case.Raising;
+    FlatteningText = Case.Flattening;
+    TotalReflectionText = Case.TotalReflection;
+    Tick("d");
+    const std::string Line = std::string(Case.Line) + "\r\n";
+    EXPECT_EQ(ReadFile(DataLogName), Line);
+    Tick("d");
+    EXPECT_EQ(ReadFile(DataLogName), Line + Line);
+    EXPECT_NE(DataLog, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneStep, DataLogLine, testing::ValuesIn(DataLogCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SceneStepTest, ALogThatCannotBeWrittenGivesAMessageWithTheReason) {
+    // Every write to /dev/full fails with "no space left on device".
+    std::fclose(DataLog);
+    DataLog = std::fopen("/dev/full", "ab");
+    ASSERT_NE(DataLog, nullptr);
+    try {
+        Tick("d");
+        FAIL() << "no error";
+    } catch (const ProgramError& Error) {
+        EXPECT_NE(std::string(Error.what()).find("Untergangsdaten.txt"), std::string::npos)
+            << Error.what();
+        EXPECT_NE(std::string(Error.what()).find(std::strerror(ENOSPC)), std::string::npos)
+            << Error.what();
+    }
+    // The next "d" opens the log in the working directory again and writes to it.
+    Tick("d");
+    EXPECT_EQ(ReadFile(DataLogName), " inhomogen      6370     35.41      0.82      0.19\r\n");
+}
+
+TEST_F(SceneStepTest, AFailedReopeningIsRetriedByTheNextKeyAndNoLineIsLost) {
+    Tick("d");
+    // The log's name is taken by a directory: the line is written to the open file,
+    // which has been moved away, and the reopening fails.
+    ASSERT_EQ(std::rename(DataLogName, "Untergangsdaten.alt"), 0);
+    ASSERT_TRUE(QDir().mkdir(DataLogName));
+    try {
+        Tick("d");
+        FAIL() << "no error";
+    } catch (const ProgramError& Error) {
+        EXPECT_NE(std::string(Error.what()).find("Untergangsdaten.txt"), std::string::npos);
+        EXPECT_NE(std::string(Error.what()).find(std::strerror(EISDIR)), std::string::npos)
+            << Error.what();
+    }
+    EXPECT_EQ(DataLog, nullptr);
+    EXPECT_THROW(Tick("d"), ProgramError) << "still no file to append to";
+
+    ASSERT_TRUE(QDir().rmdir(DataLogName));
+    ASSERT_EQ(std::rename("Untergangsdaten.alt", DataLogName), 0);
+    Tick("d");
+    const std::string Line = " inhomogen      6370     35.41      0.82      0.19\r\n";
+    EXPECT_EQ(ReadFile(DataLogName), Line + Line + Line);
+    EXPECT_NE(DataLog, nullptr);
+}
+
+// --- "s": numbered images -----------------------------------------------------------
+
+struct ImageNameCase {
+    const char* Name;
+    int CountBefore;
+    const char* FileName;
+};
+
+const ImageNameCase ImageNameCases[] = {
+    {"First", 0, "Bild01.bmp"},       {"Ninth", 8, "Bild09.bmp"},
+    {"Tenth", 9, "Bild10.bmp"},       {"NinetyNinth", 98, "Bild99.bmp"},
+    {"Hundredth", 99, "Bild100.bmp"}, {"HundredAndFirst", 100, "Bild101.bmp"},
+};
+
+class ImageName : public SceneStepTest, public testing::WithParamInterface<ImageNameCase> {};
+
+TEST_P(ImageName, HoldsTheWholeSurface) {
+    ImageCount = GetParam().CountBefore;
+    PutPixel(0, 0, ColourRed);
+    PutPixel(MaxX(), MaxY(), ColourBlue);
+    Line(10, 20, 300, 200, ColourGreen);
+    Tick("s");
+    EXPECT_EQ(ImageCount, GetParam().CountBefore + 1);
+    QImage Saved(GetParam().FileName);
+    ASSERT_FALSE(Saved.isNull()) << GetParam().FileName;
+    EXPECT_EQ(Saved.convertToFormat(QImage::Format_RGB32), DrawingSurface.Image);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneStep, ImageName, testing::ValuesIn(ImageNameCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SceneStepTest, AnImageThatCannotBeSavedGivesAMessageAndItsNumberIsNotUsedAgain) {
+    ASSERT_TRUE(QDir().mkdir("Bild01.bmp"));
+    try {
+        Tick("s");
+        FAIL() << "no error";
+    } catch (const ProgramError& Error) {
+        EXPECT_NE(std::string(Error.what()).find("Bild01.bmp"), std::string::npos) << Error.what();
+    }
+    Tick("s");
+    EXPECT_TRUE(QFileInfo("Bild02.bmp").isFile());
+    EXPECT_EQ(ImageCount, 2);
+}
+
+// --- "p": the geometric position --------------------------------------------------------
+
+TEST_F(SceneStepTest, PressingPTwiceRestoresEveryPixelAndLeavesTheLabelBoxWhite) {
+    // A picture with structure under the circle: sky above row 100, sea below.
+    SetFillColour(255, ColourLightBlue, ColourLightBlue);
+    FillBox(0, 0, 200, 100);
+    SetFillColour(255, ColourBlue, ColourBlue);
+    FillBox(0, 100, 200, 100);
+    const QImage Before = DrawingSurface.Image.copy();
+    const int GeomRow = WorldToPixelY(SunAltitude);
+    ASSERT_EQ(GeomRow, 60);
+
+    Tick("p");
+    const QImage Shown = DrawingSurface.Image.copy();
+    EXPECT_EQ(GeomLabelColour, ColourWhite);
+    // The circle inverts the pixels it passes: its rightmost point and its top.
+    EXPECT_EQ(Shown.pixel(150, 60), ~Before.pixel(150, 60) | 0xFF000000u);
+    EXPECT_EQ(Shown.pixel(100, 10), ~Before.pixel(100, 10) | 0xFF000000u);
+    EXPECT_EQ(Shown.pixel(100, 60), Before.pixel(100, 60)) << "the centre is left alone";
+    // The label: dark text on white, right of the picture, centred on the row.
+    int Dark = 0;
+    for (int X = 200; X <= MaxX(); ++X)
+        for (int Y = 0; Y <= MaxY(); ++Y)
+            if (qGray(Shown.pixel(X, Y)) < 128) {
+                ++Dark;
+                EXPECT_LT(std::abs(Y - GeomRow), 10) << X << ", " << Y;
+            }
+    EXPECT_GT(Dark, 50);
+
+    Tick("p");
+    EXPECT_EQ(GeomLabelColour, 0);
+    const QImage After = DrawingSurface.Image;
+    // The label box begins at column ViewRight = 199.
+    EXPECT_EQ(After.copy(0, 0, 199, 240), Before.copy(0, 0, 199, 240))
+        << "every pixel of the picture restored";
+    for (int X = 200; X <= MaxX(); ++X)
+        for (int Y = 0; Y <= MaxY(); ++Y)
+            ASSERT_EQ(After.pixel(X, Y), qRgb(255, 255, 255)) << X << ", " << Y;
+    EXPECT_EQ(DrawingSurface.PenMode, 4);
+}
+
+// --- keys that do nothing --------------------------------------------------------------
+
+TEST_F(SceneStepTest, FunctionCursorAndUpperCaseKeysDoNothing) {
+    std::string Keys;
+    for (int Code = 1; Code <= 23; ++Code)
+        Keys += char(Code);
+    for (int Code = 28; Code <= 39; ++Code)
+        Keys += char(Code);
+    Keys += "DEGPS";
+    Keys += char(0);
+    PutPixel(5, 5, ColourRed);
+    const QImage Before = DrawingSurface.Image.copy();
+    const std::size_t Count = Keys.size();
+    KeyBuffer = Keys;
+    for (std::size_t i = 0; i < Count; ++i)
+        Tick();
+    EXPECT_EQ(KeyBuffer, "");
+    EXPECT_EQ(DrawingSurface.Image, Before);
+    EXPECT_TRUE(IdleUntilKey);
+    EXPECT_FALSE(Aborted);
+    EXPECT_EQ(StartCalls, 0);
+    EXPECT_EQ(ImageCount, 0);
+    EXPECT_EQ(GeomLabelColour, 0);
+    EXPECT_EQ(ReadFile(DataLogName), "");
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{DataLogName});
+}
+
+}  // namespace
