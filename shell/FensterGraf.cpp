@@ -218,6 +218,10 @@ void TGrundfenster::OnTimer() {
         ++CaptionAssignments;
     }
 
+    // Ticks go on while the step routine waits in a modal dialog.
+    QTimer& WhileWaiting = NestedTimer(TickDepth);
+    ++TickDepth;
+    WhileWaiting.start();
     // An error ends this tick only; the timer keeps running.
     try {
         StepRoutine();
@@ -226,11 +230,23 @@ void TGrundfenster::OnTimer() {
     } catch (...) {
         ReportTickError("Unbekannter Fehler");
     }
+    WhileWaiting.stop();
+    --TickDepth;
 
     if (DrawingSurface.Generation != ShownGeneration) {
         ShownGeneration = DrawingSurface.Generation;
         update();
     }
+}
+
+QTimer& TGrundfenster::NestedTimer(std::size_t Level) {
+    while (NestedTimers.size() <= Level) {
+        auto& Nested = NestedTimers.emplace_back(std::make_unique<QTimer>());
+        Nested->setInterval(Timer.interval());
+        Nested->setTimerType(Qt::PreciseTimer);
+        QObject::connect(Nested.get(), &QTimer::timeout, this, [this] { OnTimer(); });
+    }
+    return *NestedTimers[Level];
 }
 
 void TGrundfenster::OnDestroy() {}

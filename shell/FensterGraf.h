@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 extern std::string HelpFileName; // executable's path with its extension replaced by "txt"
 extern bool StartDone;           // a start (parameter input and scene set-up) has completed
@@ -32,6 +34,13 @@ public:
     QTimer Timer;
     // How often OnTimer has assigned the caption (it assigns only a changed text).
     int CaptionAssignments = 0;
+
+private:
+    // Qt does not fire a timer again while its own tick runs; while a tick waits in a
+    // dialog's nested message loop, the timer of the next level goes on ticking.
+    QTimer& NestedTimer(std::size_t Level);
+    std::vector<std::unique_ptr<QTimer>> NestedTimers;
+    std::size_t TickDepth = 0;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

@@ -1,0 +1,58 @@
+// A main window of its own for each test, with the shell's module state saved and
+// restored, EndProgram and ReportError recorded instead of acting, and the timer
+// stopped so that the test drives the ticks.
+#pragma once
+
+#include "graphics/KernGraf.h"
+#include "graphics/Surface.h"
+#include "shell/FensterGraf.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ShellTest : public testing::Test {
+protected:
+    void SetUp() override {
+        KeyBuffer.clear();
+        EndProgram = [this] { ++EndProgramCalls; };
+        ReportError = [this](const std::string& Message) { Reports.push_back(Message); };
+        Window = std::make_unique<TGrundfenster>();
+        Window->Timer.stop();
+        Grundfenster = Window.get();
+    }
+
+    void TearDown() override {
+        Window.reset();
+        ProgramTitle = SavedProgramTitle;
+        StatusText = SavedStatusText;
+        KeyBuffer = SavedKeyBuffer;
+        StartRoutine = SavedStartRoutine;
+        StepRoutine = SavedStepRoutine;
+        EndProgram = SavedEndProgram;
+        ReportError = SavedReportError;
+    }
+
+    std::unique_ptr<TGrundfenster> Window;
+    int EndProgramCalls = 0;
+    std::vector<std::string> Reports;
+
+    const std::string SavedProgramTitle = ProgramTitle;
+    const std::string SavedStatusText = StatusText;
+    const std::string SavedKeyBuffer = KeyBuffer;
+    const TRoutine SavedStartRoutine = StartRoutine;
+    const TRoutine SavedStepRoutine = StepRoutine;
+    const std::function<void()> SavedEndProgram = EndProgram;
+    const std::function<void(const std::string&)> SavedReportError = ReportError;
+};
+
+// True when every pixel of the surface is white.
+inline bool SurfaceIsWhite() {
+    const QImage& Image = DrawingSurface.Image;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            if ((Image.pixel(X, Y) & 0xFFFFFF) != 0xFFFFFF) return false;
+    return true;
+}
