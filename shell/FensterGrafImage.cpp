@@ -1,0 +1,34 @@
+// FensterGraf: saving a rectangle of the drawing surface as a Windows bitmap file.
+#include "shell/FensterGraf.h"
+
+#include "graphics/Encoding.h"
+#include "graphics/KernGraf.h"
+#include "graphics/Surface.h"
+
+#include <QImageWriter>
+
+#include <cstdint>
+
+void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2) {
+    const QString Name = FromCp1252(FileName);
+    auto Fail = [&Name](const QString& Reason) {
+        throw ProgramError(
+            QStringLiteral("Die Bilddatei \u201E%1\u201C kann nicht geschrieben werden: %2")
+                .arg(Name, Reason)
+                .toStdString());
+    };
+    // Both corners belong to the picture; (X1, Y1) becomes its top-left pixel.
+    const std::int64_t Width = std::int64_t(X2) - X1 + 1, Height = std::int64_t(Y2) - Y1 + 1;
+    if (Width < 1 || Height < 1 || Width > 32767 || Height > 32767)
+        Fail(QStringLiteral("ungültiger Bildausschnitt (%1, %2) bis (%3, %4)")
+                 .arg(X1)
+                 .arg(Y1)
+                 .arg(X2)
+                 .arg(Y2));
+    // Pixels outside the surface come out black.
+    const QImage Picture = DrawingSurface.Image.copy(X1, Y1, int(Width), int(Height))
+                               .convertToFormat(QImage::Format_RGB32);
+    if (Picture.isNull()) Fail(QStringLiteral("zu wenig Speicher für das Bild"));
+    QImageWriter Writer(Name, "BMP");
+    if (!Writer.write(Picture)) Fail(Writer.errorString());
+}

@@ -1,0 +1,87 @@
+// The file test and bitmap files of a rectangle of the surface, read back with Qt.
+#include "GraphicsFixture.h"
+
+#include "shell/FensterGraf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+class ImageFileTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        ASSERT_TRUE(Directory.isValid());
+        FillPattern();
+    }
+    std::string Path(const char* Name) const { return Directory.filePath(Name).toStdString(); }
+    QTemporaryDir Directory;
+};
+
+TEST_F(ImageFileTest, FileExistsOnlyForReadableFiles) {
+    const std::string ReadOnly = Path("nur-lesen.txt");
+    {
+        QFile File(QString::fromStdString(ReadOnly));
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write("x\n");
+    }
+    QFile::setPermissions(QString::fromStdString(ReadOnly), QFile::ReadOwner | QFile::ReadUser);
+    EXPECT_TRUE(FileExists(ReadOnly));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_FALSE(FileExists(Directory.path().toStdString()));
+    EXPECT_FALSE(FileExists(Path("fehlt.txt")));
+    EXPECT_FALSE(FileExists(Path("fehlt/auch.txt")));
+}
+
+TEST_F(ImageFileTest, OnePixelImageHoldsThePixelAtTheOrigin) {
+    const std::string Name = Path("eins.bmp");
+    SaveImageRegion(Name, 0, 0, 0, 0);
+    QImageReader Reader(QString::fromStdString(Name));
+    EXPECT_EQ(Reader.format(), "bmp");
+    const QImage Saved = Reader.read();
+    ASSERT_EQ(Saved.size(), QSize(1, 1));
+    EXPECT_EQ(Saved.pixel(0, 0), DrawingSurface.Image.pixel(0, 0));
+}
+
+TEST_F(ImageFileTest, RegionIncludesBothCornersPixelForPixel) {
+    const std::string Name = Path("ausschnitt.bmp");
+    SaveImageRegion(Name, 10, 20, 19, 29);
+    const QImage Saved(QString::fromStdString(Name));
+    ASSERT_EQ(Saved.size(), QSize(10, 10));
+    EXPECT_EQ(Saved.pixel(9, 9), DrawingSurface.Image.pixel(19, 29));
+    for (int Y = 0; Y < 10; ++Y)
+        for (int X = 0; X < 10; ++X)
+            ASSERT_EQ(Saved.pixel(X, Y), DrawingSurface.Image.pixel(10 + X, 20 + Y))
+                << X << ", " << Y;
+}
+
+TEST_F(ImageFileTest, WholeSurfaceThroughBothForwardingEntryPoints) {
+    const std::string Name = Path("ganz.bmp");
+    KernGraf::SaveImageRegion(Name, 0, 0, MaxX(), MaxY());
+    EXPECT_EQ(QImage(QString::fromStdString(Name)).convertToFormat(QImage::Format_RGB32),
+              DrawingSurface.Image);
+    // An existing file is replaced.
+    DrawingSurface.Image.fill(Qt::black);
+    Kern2Graf::SaveImageRegion(Name, 0, 0, MaxX(), MaxY());
+    EXPECT_EQ(QImage(QString::fromStdString(Name)).convertToFormat(QImage::Format_RGB32),
+              DrawingSurface.Image);
+}
+
+TEST_F(ImageFileTest, UnwritableFileIsAProgramErrorNamingTheFile) {
+    const std::string Name = Path("fehlt/bild01.bmp");
+    try {
+        SaveImageRegion(Name, 0, 0, 9, 9);
+        FAIL() << "no error";
+    } catch (const ProgramError& Error) {
+        EXPECT_NE(std::string(Error.what()).find(Name), std::string::npos) << Error.what();
+    }
+    EXPECT_THROW(SaveImageRegion(Path("verkehrt.bmp"), 5, 5, 4, 9), ProgramError);
+}
+
+}  // namespace

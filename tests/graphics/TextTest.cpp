@@ -1,0 +1,157 @@
+// Number formatting, aligned text on opaque and transparent backgrounds, and the
+// text cursor of WriteText and WriteLine.
+#include "GraphicsFixture.h"
+
+#include <QFontMetrics>
+#include <QRect>
+
+#include <string>
+
+namespace {
+
+TEST(FormatReal, WidthAndDecimalsCode) {
+    struct {
+        const char* Name;
+        Extended X, Code;
+        const char* Expected;
+    } Cases[] = {
+        {"integer, half to even down", 2.5L, 3, "  2"},
+        {"integer, half to even up", 3.5L, 3, "  4"},
+        {"no negative zero", -0.4L, 3, "  0"},
+        {"integer wider than its field", 123456, 3, "123456"},
+        {"two decimals in five", 0.5L, 1.2L, " 0.50"},
+        {"negative fills the field", -1.5L, 1.2L, "-1.50"},
+        {"two digits fill the field", 12.5L, 1.2L, "12.50"},
+        {"longer than the field, written whole", 1234.5L, 1.2L, "1234.50"},
+        {"one decimal in five", 3.14159L, 2.1L, "  3.1"},
+        {"exact tie rounds to even", 0.125L, 1.2L, " 0.12"},
+        {"exact tie rounds to even, up", 0.375L, 1.2L, " 0.38"},
+        {"code without decimals", 7.25L, 0, "7"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(FormatReal(Case.X, Case.Code), Case.Expected) << Case.Name;
+}
+
+class TextTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        SetFont("Courier", 10, 0);
+        SetPaletteEntry(100, 1, 200, 100, 50);  // font colour
+        SetPaletteEntry(101, 1, 40, 80, 120);   // background
+        DrawingSurface.Image.fill(Qt::white);
+    }
+    // The rectangle of the pixels that differ from White.
+    static QRect Changed() {
+        QRect Box;
+        for (int Y = 0; Y <= MaxY(); ++Y)
+            for (int X = 0; X <= MaxX(); ++X)
+                if (At(X, Y) != 0xFFFFFF) Box |= QRect(X, Y, 1, 1);
+        return Box;
+    }
+    static QSize SizeOf(const std::string& Text) {
+        const QFontMetrics Metrics(DrawingSurface.Font);
+        return {Metrics.horizontalAdvance(QString::fromStdString(Text)), Metrics.height()};
+    }
+};
+
+TEST_F(TextTest, OpaqueBoxIsPlacedByTheAlignment) {
+    const std::string Text = "Abgx";
+    const QSize Size = SizeOf(Text);
+    const int W = Size.width(), H = Size.height();
+    ASSERT_GT(W, 0);
+    struct {
+        unsigned char H, V;
+        int Left, Top;
+    } Cases[] = {
+        {0, 0, 100, 60 - H}, {1, 1, 100 - W / 2, 60 - H / 2}, {2, 2, 100 - W, 60},
+        {0, 2, 100, 60},     {2, 0, 100 - W, 60 - H},         {1, 0, 100 - W / 2, 60 - H},
+    };
+    SetTextBackground(101);
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << int(Case.H) << ", " << int(Case.V));
+        DrawingSurface.Image.fill(Qt::white);
+        SetTextAlign(Case.H, Case.V);
+        OutTextXY(100, 60, Text, 100);
+        EXPECT_EQ(Changed(), QRect(Case.Left, Case.Top, W, H));
+        // Without antialiasing every pixel of the box is either text or background.
+        int TextPixels = 0;
+        for (int Y = Case.Top; Y < Case.Top + H; ++Y)
+            for (int X = Case.Left; X < Case.Left + W; ++X) {
+                const TDeviceColour C = At(X, Y);
+                ASSERT_TRUE(C == Palette(100) || C == Palette(101)) << X << ", " << Y;
+                TextPixels += C == Palette(100);
+            }
+        EXPECT_GT(TextPixels, 10);
+    }
+    EXPECT_EQ(DrawingSurface.FontColour, Palette(100));
+    EXPECT_EQ(DrawingSurface.BrushColour, 0xFFFFFFu);
+    EXPECT_TRUE(DrawingSurface.BrushSolid);
+}
+
+TEST_F(TextTest, TransparentBackgroundLeavesThePictureUnderTheText) {
+    FillPattern();
+    const QImage Before = DrawingSurface.Image;
+    SetTextBackground(-1);
+    OutTextXY(20, 50, "Hallo", 100);
+    int TextPixels = 0;
+    for (int Y = 0; Y <= MaxY(); ++Y)
+        for (int X = 0; X <= MaxX(); ++X)
+            if (DrawingSurface.Image.pixel(X, Y) != Before.pixel(X, Y)) {
+                ASSERT_EQ(At(X, Y), Palette(100));
+                ++TextPixels;
+            }
+    EXPECT_GT(TextPixels, 10);
+}
+
+TEST_F(TextTest, CodePage1252TextIsDrawn) {
+    // "Höhe" with the umlaut as its code page 1252 byte: as wide as "Hohe", but with
+    // the dots above the o.
+    SetTextBackground(101);
+    OutTextXY(10, 40, "Hohe", ColourBlack);
+    const QImage Plain = DrawingSurface.Image;
+    DrawingSurface.Image.fill(Qt::white);
+    OutTextXY(10, 40, "H\xF6he", ColourBlack);
+    EXPECT_EQ(Changed(), QRect(QPoint(10, 40 - SizeOf("Hohe").height()), SizeOf("Hohe")));
+    EXPECT_NE(DrawingSurface.Image, Plain);
+}
+
+TEST_F(TextTest, WriteTextWrapsBeforePassingMaxX) {
+    const std::string Text = "Wort";
+    const int W = SizeOf(Text).width();
+    MoveTextCursor(MaxX() - W, 50);
+    WriteText(Text);  // ends exactly at MaxX: stays on the line
+    EXPECT_EQ(TextCursorX, MaxX());
+    EXPECT_EQ(TextCursorY, 50);
+    // On a white text background the box behind the text is white: only black text.
+    for (int Y = 0; Y <= MaxY(); ++Y)
+        for (int X = 0; X <= MaxX(); ++X)
+            ASSERT_TRUE(At(X, Y) == 0xFFFFFF || At(X, Y) == 0);
+
+    DrawingSurface.Image.fill(Qt::white);
+    SetTextBackground(101);
+    WriteText("x");
+    EXPECT_EQ(TextCursorY, 50 + CharHeight);
+    EXPECT_EQ(TextCursorX, CharWidth + SizeOf("x").width());
+    EXPECT_EQ(Changed(), QRect(CharWidth, 50 + CharHeight - SizeOf("x").height(),
+                               SizeOf("x").width(), SizeOf("x").height()));
+}
+
+TEST_F(TextTest, WriteLineStepsDownUntilTheScreenHeight) {
+    ScreenHeight = 100;
+    ASSERT_GT(CharHeight, 10);
+    SetTextBackground(101);
+    MoveTextCursor(30, 90);
+    WriteLine("eins");
+    EXPECT_EQ(TextCursorX, CharWidth);
+    EXPECT_EQ(TextCursorY, 90 + CharHeight);
+    WriteLine("zwei");
+    EXPECT_EQ(TextCursorY, 90 + CharHeight);
+    DrawingSurface.Image.fill(Qt::white);
+    MoveTextCursor(30, 100);
+    WriteLine("drei");
+    EXPECT_EQ(TextCursorY, 100);
+    EXPECT_EQ(Changed().bottom(), 99);
+}
+
+}  // namespace
