@@ -1,0 +1,68 @@
+// Shared helpers of the picture tests: the default inputs of a first start, a scene
+// set up on a surface of a given size, and reading pixels as palette colours.
+#pragma once
+
+#include "graphics/KernGraf.h"
+#include "graphics/Surface.h"
+#include "scene/Scene.h"
+
+#include <QImage>
+
+#include <string>
+
+namespace picture_test {
+
+// The inputs of a first start with every default accepted (colour, barometric
+// atmosphere, sea, no direct reflection, glitter path), converted as the dialogue does.
+inline void EnterDefaultInputs() {
+    ColourMode = true;
+    HomogeneousAtmosphere = false;
+    SeaMode = true;
+    DirectReflexMode = false;
+    GlitterPathMode = true;
+    EarthRadiusText = "6370";
+    TemperatureText = "0";
+    GroundPressureText = "1013";
+    ObserverHeightText = "2";
+    SunAltitudeText = "0.2";
+    MaxWaveSlopeText = "5";
+    FocalLengthText = "200";
+    EarthRadius = 6370 * 1000.0L;
+    Temperature = 0 + 273.15L;
+    GroundPressure = 1013 * 100.0L;
+    ObserverPosition = TVector{};
+    ObserverPosition.Z = 2;
+    SunAltitude = 0.2L * DegreeFactor;
+    MaxWaveSlope = 5 * DegreeFactor;
+    FocalLength = 200;
+}
+
+// A fresh white surface and SetUpScene on it with the current inputs.
+inline void SetUpSceneOn(int Width, int Height) {
+    CreateDrawingSurface(Width, Height);
+    SetTextAlign(0, 0);
+    SetUpScene();
+}
+
+inline QRgb ColourOf(int ColourIndex) {
+    return DeviceToRgb(Palette(ColourIndex));
+}
+
+inline QRgb PixelAt(int X, int Y) {
+    return DrawingSurface.Image.pixel(X, Y) | 0xFF000000u;
+}
+
+inline bool PixelIs(int X, int Y, int ColourIndex) {
+    return PixelAt(X, Y) == (ColourOf(ColourIndex) | 0xFF000000u);
+}
+
+// Number of pixels of the given colour in the rectangle [X1, X2] x [Y1, Y2].
+inline int CountPixels(int X1, int Y1, int X2, int Y2, int ColourIndex) {
+    int Count = 0;
+    for (int Y = Y1; Y <= Y2; ++Y)
+        for (int X = X1; X <= X2; ++X)
+            if (PixelIs(X, Y, ColourIndex)) ++Count;
+    return Count;
+}
+
+}  // namespace picture_test
