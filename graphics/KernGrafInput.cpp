@@ -49,6 +49,8 @@ void InputString(const std::string& Prompt, std::string& Answer) {
         Client = QRect(Grundfenster->mapToGlobal(QPoint(0, 0)), Grundfenster->size());
     else if (QScreen* Screen = QGuiApplication::primaryScreen())
         Client = Screen->geometry();
+    // The native window tells its frame once it exists.
+    Dialog.winId();
     const int OuterHeight = std::max(Dialog.frameGeometry().height(), Dialog.height());
     Dialog.move(Client.x() + (Client.width() - W) / 2,
                 Client.y() + (Client.height() - OuterHeight) / 2);
