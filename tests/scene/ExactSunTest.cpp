@@ -1,0 +1,188 @@
+// The exact sun image: pixels traced independently through the atmosphere decide
+// which of them show the sun; the image is symmetric about the sun's azimuth and its
+// reflection lies at row 2 * HorizonRow - y.
+#include "graphics/KernGraf.h"
+#include "graphics/ModulGraf.h"
+#include "scene/RayStepping.h"
+#include "tests/scene/DrawingSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace picture_test;
+
+namespace {
+
+// Angular distance (rad) of the direction in which the light of pixel (Column, Row)
+// arrives from outside the atmosphere, from the sun's geometric centre.
+long double ArrivalDistanceFromSun(int Column, int Row) {
+    const long double Azimuth = PixelToWorldX(Column), Elevation = PixelToWorldY(Row);
+    TVector Direction, Origin;
+    SetVector(Direction, std::cos(Elevation) * std::cos(Azimuth),
+              std::cos(Elevation) * std::sin(Azimuth), std::sin(Elevation));
+    SetVector(Origin, 0, 0, EarthRadius);
+    TRay Ray;
+    MakeRay(Origin, Direction, Ray);
+    Extended Height = 0;
+    TraceToSpace(Ray, Height);
+    const TVector& V = Ray.Direction;
+    const long double ArrivalAzimuth = std::atan2(V.Y, V.X);
+    const long double ArrivalElevation = std::atan2(V.Z, std::hypot(V.X, V.Y));
+    return std::hypot(ArrivalAzimuth, ArrivalElevation - SunAltitude);
+}
+
+// A default scene with the sun's lower edge below elevation 0, on a fresh surface.
+class ExactSunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EnterDefaultInputs();
+        SunAltitude = -0.5L * DegreeFactor;
+        SetUpSceneOn(800, 431);
+        ASSERT_TRUE(SunVisible);
+        ASSERT_LT(SunLowerLimb, 0);
+    }
+    int FirstColumn() const { return SunLeftColumn - 1; }
+};
+
+}  // namespace
+
+TEST_F(ExactSunTest, SunPixelsAreThoseWhoseLightArrivesFromTheSunsDisc) {
+    DrawExactSun(SunLowerRow, SunUpperRow);
+    EXPECT_TRUE(ExactShapeDrawn);
+    int Sun = 0, Sky = 0, Checked = 0;
+    for (int Column = FirstColumn(); Column <= CentreColumn; ++Column)
+        for (int Row = SunUpperRow; Row <= HorizonRow; ++Row) {
+            // The right half is traced here too, although the image only mirrors it.
+            for (int X : {Column, 2 * CentreColumn - Column}) {
+                const long double D = ArrivalDistanceFromSun(X, Row);
+                if (std::fabs(D - SunRadiusAngle) < 1e-12L) continue;  // on the rim
+                ++Checked;
+                const bool Inside = D <= SunRadiusAngle;
+                EXPECT_TRUE(PixelIs(X, Row, Inside ? SunColour : SkyColour))
+                    << "pixel " << X << ", " << Row << " at " << D / SunRadiusAngle << " sun radii";
+                (Inside ? Sun : Sky) += 1;
+            }
+        }
+    EXPECT_GT(Sun, 100);
+    EXPECT_GT(Sky, 50);
+    EXPECT_GT(Checked,
+              0.99 * 2 * (CentreColumn - FirstColumn() + 1) * (HorizonRow - SunUpperRow + 1));
+    // Nothing outside the box: its left column and top row are the first ones drawn.
+    EXPECT_EQ(CountPixels(0, 0, FirstColumn() - 1, MaxY(), ColourWhite),
+              FirstColumn() * (MaxY() + 1));
+    EXPECT_EQ(CountPixels(0, 0, MaxX(), SunUpperRow - 1, ColourWhite), (MaxX() + 1) * SunUpperRow);
+    EXPECT_EQ(CountPixels(0, HorizonRow + 1, MaxX(), MaxY(), ColourWhite),
+              (MaxX() + 1) * (MaxY() - HorizonRow));
+}
+
+TEST_F(ExactSunTest, ImageIsSymmetricAboutTheCentreColumn) {
+    DrawExactSun(SunLowerRow, SunUpperRow);
+    for (int Row = 0; Row <= MaxY(); ++Row)
+        for (int Column = 0; Column <= 2 * CentreColumn; ++Column)
+            ASSERT_EQ(PixelAt(Column, Row), PixelAt(2 * CentreColumn - Column, Row))
+                << Column << ", " << Row;
+}
+
+TEST_F(ExactSunTest, DirectReflectionMirrorsEveryPixelAboutTheHorizonRow) {
+    DirectReflexMode = true;
+    DrawExactSun(SunLowerRow, SunUpperRow);
+    int Reflected = 0;
+    for (int Column = FirstColumn(); Column <= 2 * CentreColumn - FirstColumn(); ++Column) {
+        for (int Row = SunUpperRow; Row < HorizonRow; ++Row) {
+            const int Partner = 2 * HorizonRow - Row;
+            if (PixelIs(Column, Row, SunColour)) {
+                EXPECT_TRUE(PixelIs(Column, Partner, ReflexColour)) << Column << ", " << Row;
+                ++Reflected;
+            } else {
+                EXPECT_TRUE(PixelIs(Column, Row, SkyColour)) << Column << ", " << Row;
+                EXPECT_TRUE(PixelIs(Column, Partner, SunColour)) << Column << ", " << Row;
+            }
+        }
+        // The horizon row is its own partner: the reflection is written over it.
+        EXPECT_TRUE(PixelIs(Column, HorizonRow, ReflexColour) ||
+                    PixelIs(Column, HorizonRow, SunColour));
+    }
+    EXPECT_GT(Reflected, 100);
+}
+
+// With the lower limb at or above elevation 0 the box reaches one row below the lower
+// row; at the horizon row + 1 that row is under the horizon and has no partner.
+TEST_F(ExactSunTest, RowBelowTheHorizonIsSkyWhereTheSunIsAndSurfaceElsewhere) {
+    DirectReflexMode = true;
+    SunLowerLimb = 0;
+    DrawExactSun(HorizonRow, SunUpperRow);
+    int Sky = 0;
+    for (int Column = FirstColumn(); Column <= 2 * CentreColumn - FirstColumn(); ++Column) {
+        const int Row = HorizonRow + 1;
+        const bool Inside = ArrivalDistanceFromSun(Column, Row) <= SunRadiusAngle;
+        EXPECT_TRUE(PixelIs(Column, Row, Inside ? SkyColour : SurfaceColour)) << Column;
+        Sky += Inside;
+    }
+    EXPECT_GT(Sky, 0);
+    // Row HorizonRow + 1 is not reflected: the row above the horizon keeps its own colours.
+    for (int Column = FirstColumn(); Column <= CentreColumn; ++Column) {
+        const bool Inside = ArrivalDistanceFromSun(Column, HorizonRow - 1) <= SunRadiusAngle;
+        EXPECT_TRUE(PixelIs(Column, HorizonRow - 1, Inside ? SunColour : SkyColour)) << Column;
+    }
+}
+
+TEST_F(ExactSunTest, EmptyBoxDrawsNothingButCountsAsDrawn) {
+    const QImage Before = DrawingSurface.Image.copy();
+    SunLeftColumn = CentreColumn + 2;  // no columns
+    DrawExactSun(SunLowerRow, SunUpperRow);
+    EXPECT_TRUE(ExactShapeDrawn);
+    EXPECT_TRUE(Before == DrawingSurface.Image);
+    ExactShapeDrawn = false;
+    SetUpSceneOn(800, 431);
+    DrawExactSun(SunLowerRow, HorizonRow + 1);  // no rows
+    EXPECT_TRUE(ExactShapeDrawn);
+    EXPECT_TRUE(Before == DrawingSurface.Image);
+}
+
+TEST_F(ExactSunTest, SecondCallDrawsTheSameImage) {
+    DrawExactSun(SunLowerRow, SunUpperRow);
+    const QImage First = DrawingSurface.Image.copy();
+    DrawExactSun(SunLowerRow, SunUpperRow);
+    EXPECT_TRUE(First == DrawingSurface.Image);
+}
+
+// A box much larger than a small surface: only pixels that can reach the surface are
+// traced, and the surface shows what tracing the whole box in order would show.
+TEST(ExactSunClipTest, BoxBeyondTheSurfaceGivesTheSameVisiblePixels) {
+    EnterDefaultInputs();
+    SunAltitude = 0;
+    FocalLength = 2000;  // the sun some 7 columns wide in a picture of 11
+    DirectReflexMode = true;
+    SetUpSceneOn(31, 41);  // picture 0..10, horizon row and centre column 5
+    ASSERT_EQ(HorizonRow, 5);
+    ASSERT_EQ(CentreColumn, 5);
+    // Columns -23..-21 and their mirrors 33..31 lie off the surface, and so do rows
+    // -33..-31 with their reflections 43..41, and rows below 40.
+    SunLeftColumn = -22;
+    const int UpperRow = -33;
+    for (const long double LowerLimb : {-1e-3L, 0.0L}) {
+        SCOPED_TRACE(LowerLimb < 0 ? "box down to the horizon row" : "box below the surface");
+        SunLowerLimb = LowerLimb;
+        const int LowerRow = 43;
+        CreateDrawingSurface(31, 41);
+        DrawExactSun(LowerRow, UpperRow);
+        const QImage Drawn = DrawingSurface.Image.copy();
+
+        // The whole box, every pixel traced and set in the same order.
+        CreateDrawingSurface(31, 41);
+        const int LastRow = LowerLimb >= 0 ? LowerRow + 1 : HorizonRow;
+        for (int Column = SunLeftColumn - 1; Column <= CentreColumn; ++Column)
+            for (int Row = UpperRow; Row <= LastRow; ++Row) {
+                const TExactPixel Pixel = ClassifyExactPixel(Column, Row);
+                PutPixel(Column, Row, Pixel.Colour);
+                PutPixel(2 * CentreColumn - Column, Row, Pixel.Colour);
+                if (Pixel.Reflected) {
+                    PutPixel(Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
+                    PutPixel(2 * CentreColumn - Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
+                }
+            }
+        EXPECT_TRUE(Drawn == DrawingSurface.Image);
+        EXPECT_GT(CountPixels(0, 0, MaxX(), HorizonRow, SunColour), 10);
+    }
+}
