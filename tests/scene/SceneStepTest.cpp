@@ -374,6 +374,26 @@ TEST_F(SceneStepTest, PressingPTwiceRestoresEveryPixelAndLeavesTheLabelBoxWhite)
     EXPECT_EQ(DrawingSurface.PenMode, 4);
 }
 
+TEST_F(SceneStepTest, TheLabelColourIsNotResetByARestart) {
+    Tick("p");
+    ASSERT_EQ(GeomLabelColour, ColourWhite);
+    FakeStart = [] {
+        CreateDrawingSurface(320, 240);  // the new scene starts on a clean surface
+        CompleteStart();
+    };
+    Tick(std::string(1, char(27)));
+    // The first press after the restart writes the label in white: nothing dark right of
+    // the picture, only the inverted circle inside it.
+    Tick("p");
+    EXPECT_EQ(GeomLabelColour, 0);
+    for (int X = ViewRight + 1; X <= MaxX(); ++X)
+        for (int Y = 0; Y <= MaxY(); ++Y)
+            ASSERT_EQ(DrawingSurface.Image.pixel(X, Y), qRgb(255, 255, 255)) << X << ", " << Y;
+    EXPECT_EQ(
+        DrawingSurface.Image.pixel(CentreColumn + SunRadiusPixels, WorldToPixelY(SunAltitude)),
+        qRgb(0, 0, 0));
+}
+
 // --- keys that do nothing --------------------------------------------------------------
 
 TEST_F(SceneStepTest, FunctionCursorAndUpperCaseKeysDoNothing) {
