@@ -1,0 +1,205 @@
+// The scene set-up: colours, camera, sun rows and sizes, flags and the cleared screen.
+#include "SceneSetupSupport.h"
+
+#include "graphics/KernGraf.h"
+#include "graphics/ModulGraf.h"
+#include "graphics/Surface.h"
+#include "scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace setup_test;
+
+namespace {
+
+class SetUpSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnterDefaults(); }
+};
+
+// atanl at run time, not folded by the compiler.
+Extended RunTimeArcTan(Extended x) {
+    volatile Extended Argument = x;
+    return atanl(Argument);
+}
+
+}  // namespace
+
+TEST_F(SetUpSceneTest, CameraIsASquareOfMaxYMinus30WithTheFilmFrameAngles) {
+    struct TCase {
+        int Width, Height;
+        Extended Focal;  // mm
+    };
+    for (const TCase& Case : {TCase{1920, 1080, 200}, TCase{800, 600, 200}, TCase{640, 481, 50},
+                              TCase{1000, 731, 135}}) {
+        SCOPED_TRACE(std::to_string(Case.Width) + "x" + std::to_string(Case.Height));
+        FocalLength = Case.Focal;
+        SetUpSceneOn(Case.Width, Case.Height);
+        const int Bottom = Case.Height - 1 - 30;
+        EXPECT_EQ(ViewLeft, 0);
+        EXPECT_EQ(ViewTop, 0);
+        EXPECT_EQ(ViewRight, Bottom);
+        EXPECT_EQ(ViewBottom, Bottom);
+        EXPECT_EQ(ViewportLeft, 0);
+        EXPECT_EQ(ViewportTop, 0);
+        EXPECT_EQ(ViewportRight, Bottom);
+        EXPECT_EQ(ViewportBottom, Bottom);
+        const Extended Half = RunTimeArcTan(12 / Case.Focal);
+        EXPECT_EQ(WorldTop, Half);
+        EXPECT_EQ(WorldRight, Half);
+        EXPECT_EQ(WorldBottom, RunTimeArcTan(-12 / Case.Focal));
+        EXPECT_EQ(WorldLeft, RunTimeArcTan(-12 / Case.Focal));
+
+        // Horizon and centre in the middle of the square; for an odd ViewBottom the
+        // middle is a half and both round to the same neighbour.
+        EXPECT_EQ(HorizonRow, CentreColumn);
+        EXPECT_LE(std::abs(2 * HorizonRow - Bottom), 1);
+        EXPECT_EQ(HorizonRow, WorldToPixelY(0));
+
+        // The sun's radius in columns: 0.25 degrees at Bottom / (2 arctan(12 / f)) columns
+        // per radian, rounded; the left edge is the rounded mirror image.
+        const Extended RadiusColumns = SunRadiusAngle * Bottom / (2 * Half);
+        EXPECT_LE(std::fabs(SunRadiusPixels - RadiusColumns), 1);
+        EXPECT_LE(std::abs((CentreColumn - SunLeftColumn) - SunRadiusPixels), 1);
+        EXPECT_EQ(SunLeftColumn, WorldToPixelX(-SunRadiusAngle));
+    }
+}
+
+TEST_F(SetUpSceneTest, ShorterFocalLengthMakesTheSunSmaller) {
+    SetUpSceneOn(1920, 1080);
+    const int Long = SunRadiusPixels;
+    FocalLength = 50;
+    SetUpScene();
+    EXPECT_LT(SunRadiusPixels, Long);
+    EXPECT_EQ(WorldTop, RunTimeArcTan(0.24L));
+}
+
+TEST_F(SetUpSceneTest, DefaultsFillEveryQuantityOfTheScene) {
+    SetUpSceneOn(1920, 1080);
+    EXPECT_EQ(SunRadiusAngle, 0.004363323129985823942L);
+    EXPECT_EXTENDED_NEAR(SunRadiusAngle, Pi / 720, 1e-19L);
+    EXPECT_EQ(HorizonRow, 524);
+    EXPECT_EQ(CentreColumn, 524);
+    EXPECT_EQ(SunRadiusPixels, 39);
+
+    EXPECT_EQ(ObserverPosition.X, 0);
+    EXPECT_EQ(ObserverPosition.Y, 0);
+    EXPECT_EQ(ObserverPosition.Z, 2);
+    EXPECT_EQ(ObserverPosition.Length, 2);
+    EXPECT_EQ(AtmosphereTop, 100000);
+
+    ASSERT_TRUE(SunVisible);
+    EXPECT_EQ(SunUpperRow, WorldToPixelY(SunUpperLimb));
+    EXPECT_EQ(SunLowerRow, WorldToPixelY(SunLowerLimb));
+    EXPECT_EQ(SunCentreRow, WorldToPixelY(ApparentSunAltitude));
+    EXPECT_EQ(SunHalfHeightPixels, SunCentreRow - SunUpperRow);
+    // Raised above the horizon row and flattened: less high than wide.
+    EXPECT_LT(SunLowerRow, HorizonRow);
+    EXPECT_GT(SunHalfHeightPixels, 0);
+    EXPECT_LT(SunHalfHeightPixels, SunRadiusPixels);
+
+    EXPECT_EQ(SunDirection.X, 0);
+    EXPECT_EQ(SunDirection.Y, cosl(ApparentSunAltitude));
+    EXPECT_EQ(SunDirection.Z, sinl(ApparentSunAltitude));
+    EXPECT_EXTENDED_NEAR(SunDirection.Length, 1, 1e-18L);
+
+    // The result texts of the annotations, for the new scene.
+    EXPECT_FALSE(FlatteningText.empty());
+    EXPECT_FALSE(RaisingText.empty());
+}
+
+struct TColourCase {
+    const char* Name;
+    bool Colour, Sea;
+};
+
+class SceneColourTest : public ::testing::TestWithParam<TColourCase> {};
+
+TEST_P(SceneColourTest, PaletteAndSceneColours) {
+    const TColourCase& Case = GetParam();
+    EnterDefaults();
+    ColourMode = Case.Colour;
+    SeaMode = Case.Sea;
+    SetUpSceneOn(800, 600);
+    if (Case.Colour) {
+        EXPECT_EQ(SkyColour, ColourLightBlue);
+        EXPECT_EQ(SeaColour, ColourBlue);
+        EXPECT_EQ(GroundColour, ColourGreen);
+        EXPECT_EQ(SurfaceColour, Case.Sea ? ColourBlue : ColourGreen);
+        EXPECT_EQ(SunColour, ColourYellow);
+        EXPECT_EQ(ReflexColour, ColourWhite);
+        EXPECT_EQ(BandColour, ColourDarkGrey);
+        EXPECT_NE(ColourLightRed, ColourBlack);
+    } else {
+        EXPECT_EQ(SkyColour, 200);
+        EXPECT_EQ(SeaColour, 100);
+        EXPECT_EQ(GroundColour, 100);
+        EXPECT_EQ(SurfaceColour, 100);
+        EXPECT_EQ(SunColour, 235);
+        EXPECT_EQ(ReflexColour, 255);
+        EXPECT_EQ(ReflexColour, ColourWhite);
+        EXPECT_EQ(BandColour, 50);
+        EXPECT_EQ(ColourLightRed, ColourBlack);
+        // The grey palette: index i is the grey of level i.
+        EXPECT_EQ(Palette(200), 0xC8C8C8u);
+    }
+    EXPECT_EQ(TextBackground, ColourWhite);
+    // The font that SetFont makes of "Courier", 12, not bold.
+    const QFont Annotations = DrawingSurface.Font;
+    SetFont("Courier", 12, 0);
+    EXPECT_EQ(Annotations, DrawingSurface.Font);
+    SetFont("Courier", 10, 0);
+    EXPECT_NE(Annotations, DrawingSurface.Font);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SceneColourTest,
+    ::testing::Values(TColourCase{"ColourSea", true, true}, TColourCase{"ColourLand", true, false},
+                      TColourCase{"GreySea", false, true}, TColourCase{"GreyLand", false, false}),
+    [](const ::testing::TestParamInfo<TColourCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SetUpSceneTest, LeavesAnEmptyWhiteScreenAndTheDrawingFlagsCleared) {
+    CreateDrawingSurface(640, 481);
+    DrawingSurface.Image.fill(Qt::black);
+    IdleUntilKey = SceneDrawn = ExactShapeDrawn = true;
+    SetUpScene();
+    EXPECT_FALSE(IdleUntilKey);
+    EXPECT_FALSE(SceneDrawn);
+    EXPECT_FALSE(ExactShapeDrawn);
+    const QImage& Image = DrawingSurface.Image;
+    int Other = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            if ((Image.pixel(X, Y) & 0xFFFFFFu) != 0xFFFFFFu) ++Other;
+    EXPECT_EQ(Other, 0);
+}
+
+TEST_F(SetUpSceneTest, InvisibleSunRenewsOnlyTheTotalReflectionText) {
+    SetUpSceneOn(800, 600);
+    const std::string Flattened = FlatteningText, Raised = RaisingText;
+    ASSERT_FALSE(Flattened.empty());
+    // A band, and a sun too low for even the strongly bent rays above it.
+    GroundPressure = 6 * 101300;
+    SunAltitude = -30 * DegreeFactor;
+    TotalReflectionText.clear();
+    SetUpScene();
+    EXPECT_FALSE(SunVisible);
+    EXPECT_EQ(FlatteningText, Flattened);
+    EXPECT_EQ(RaisingText, Raised);
+    EXPECT_FALSE(TotalReflectionText.empty());
+}
+
+TEST_F(SetUpSceneTest, ZeroFocalLengthOrTemperatureEndsTheSetUpWithAnError) {
+    CreateDrawingSurface(400, 300);
+    FocalLength = 0;
+    EXPECT_THROW(SetUpScene(), ProgramError);
+    FocalLength = 200;
+    Temperature = 0;
+    EXPECT_THROW(SetUpScene(), ProgramError);
+    Temperature = 273.15L;
+    GroundPressure = 0;
+    EXPECT_THROW(SetUpScene(), ProgramError);
+}

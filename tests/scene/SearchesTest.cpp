@@ -1,0 +1,282 @@
+// The apparent horizon and the sun-limb search, on whole scenes set up as a start does.
+#include "SceneSetupSupport.h"
+
+#include "graphics/ModulGraf.h"
+#include "scene/RayStepping.h"
+#include "scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace setup_test;
+
+namespace {
+
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnterDefaults(); }
+};
+
+// The rows the walk reports are the rows of its definition: the last row whose light
+// arrives above the sun's upper edge, and the first below its lower edge (or the first
+// totally reflected one). Checked with the mirror-image trace towards -X.
+void ExpectLimbRowsOfDefinition() {
+    const Extended r = SunRadiusAngle;
+    ASSERT_TRUE(SunVisible);
+    EXPECT_EQ(SunUpperLimb, PixelToWorldY(SunUpperRow));
+    EXPECT_EQ(SunLowerLimb, PixelToWorldY(SunLowerRow));
+    const TArrival Upper = TraceTowardsMinusX(SunUpperLimb);
+    ASSERT_TRUE(Upper.Valid);
+    EXPECT_GE(Upper.Elevation, SunAltitude + r);
+    const TArrival Inside = TraceTowardsMinusX(PixelToWorldY(SunUpperRow + 1));
+    ASSERT_TRUE(Inside.Valid);
+    EXPECT_LT(Inside.Elevation, SunAltitude + r);
+    const TArrival Lower = TraceTowardsMinusX(SunLowerLimb);
+    if (Lower.Valid) {
+        EXPECT_LT(Lower.Elevation, SunAltitude - r);
+    }
+    const TArrival AboveLower = TraceTowardsMinusX(PixelToWorldY(SunLowerRow - 1));
+    ASSERT_TRUE(AboveLower.Valid);
+    EXPECT_GE(AboveLower.Elevation, SunAltitude - r);
+    EXPECT_EQ(ApparentSunAltitude, (SunLowerLimb + SunUpperLimb) * 0.5L);
+}
+
+}  // namespace
+
+TEST_F(SearchTest, BarometricDefaultsHorizonIsTheRowOfElevationZero) {
+    for (int Height : {1080, 601, 600}) {
+        SCOPED_TRACE("surface height " + std::to_string(Height));
+        SetUpSceneOn(1920, Height);
+        EXPECT_FALSE(RayTurnsBack(0));
+        EXPECT_EQ(TotalReflectionAngle, PixelToWorldY(WorldToPixelY(0)));
+        EXPECT_EQ(WorldToPixelY(TotalReflectionAngle), HorizonRow);
+        EXPECT_LE(std::fabs(TotalReflectionAngle), RowAngle() * 0.5L * (1 + 1e-15L));
+    }
+}
+
+TEST_F(SearchTest, BarometricRayBelowTheHorizontalTurnsBackInItsFirstStep) {
+    SetUpSceneOn(800, 600);
+    EXPECT_TRUE(RayTurnsBack(-0.01L));
+    // The first step already ends below the surface, which ends the loop.
+    TVector Direction, Origin;
+    SetVector(Direction, -cosl(-0.01L), 0, sinl(-0.01L));
+    SetVector(Origin, 0, 0, EarthRadius);
+    TRay Ray;
+    MakeRay(Origin, Direction, Ray);
+    Extended Height = 0;
+    StepBarometric(Ray, Ray, Height);
+    EXPECT_LT(Height, 0);
+    // 1000 m at -0.01 rad sink by about 10 m.
+    EXPECT_EXTENDED_NEAR(Height, -1000 * sinl(0.01L) + 1000 * 1000 / (2 * EarthRadius), 0.01L);
+}
+
+TEST_F(SearchTest, HomogeneousRayIntoTheGroundEscapesOnTheFarSide) {
+    HomogeneousAtmosphere = true;
+    SetUpSceneOn(800, 600);
+    EXPECT_FALSE(RayTurnsBack(-0.01L));
+    EXPECT_FALSE(RayTurnsBack(0));
+    EXPECT_TRUE(HomogeneousClosedForm(-0.01L).Valid);
+}
+
+// A ground pressure several times the default bends the low rays back to the surface:
+// the apparent horizon is the first row above the band whose ray escapes.
+struct TBandCase {
+    const char* Name;
+    bool Homogeneous;
+    Extended PressureFactor;
+    int Height;  // px of the surface
+};
+
+class ReflectionBandTest : public ::testing::TestWithParam<TBandCase> {};
+
+TEST_P(ReflectionBandTest, ApparentHorizonIsTheFirstEscapingRow) {
+    const TBandCase& Case = GetParam();
+    EnterDefaults();
+    HomogeneousAtmosphere = Case.Homogeneous;
+    GroundPressure = 101300 * Case.PressureFactor;
+    SetUpSceneOn(1920, Case.Height);
+
+    const int Row = WorldToPixelY(TotalReflectionAngle);
+    EXPECT_EQ(PixelToWorldY(Row), TotalReflectionAngle);
+    EXPECT_LT(Row, HorizonRow - 2) << "a band several rows high";
+    EXPECT_FALSE(RayTurnsBack(TotalReflectionAngle));
+    for (int Below = HorizonRow; Below > Row; --Below)
+        EXPECT_TRUE(RayTurnsBack(PixelToWorldY(Below))) << "row " << Below;
+
+    // The escaping row's light is seen, the first row below is reflected: the same
+    // with the trace that the sun-limb walk uses.
+    EXPECT_TRUE(TraceTowardsMinusX(TotalReflectionAngle).Valid);
+    EXPECT_FALSE(TraceTowardsMinusX(PixelToWorldY(Row + 1)).Valid);
+
+    if (Case.Homogeneous) {
+        // Snell's law at the top sphere decides, independently of the stepping.
+        const THomogeneousArrival Escaping = HomogeneousClosedForm(PixelToWorldY(Row));
+        const THomogeneousArrival Reflected = HomogeneousClosedForm(PixelToWorldY(Row + 1));
+        EXPECT_TRUE(Escaping.Valid);
+        EXPECT_FALSE(Reflected.Valid);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pressures, ReflectionBandTest,
+                         ::testing::Values(TBandCase{"Barometric6x", false, 6, 1080},
+                                           TBandCase{"Barometric10x", false, 10, 600},
+                                           TBandCase{"Homogeneous5x", true, 5, 1080},
+                                           TBandCase{"Homogeneous10x", true, 10, 601}),
+                         [](const ::testing::TestParamInfo<TBandCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
+TEST_F(SearchTest, DefaultSunIsSeenRaisedAndFlattened) {
+    for (int Height : {1080, 601, 600}) {
+        SCOPED_TRACE("surface height " + std::to_string(Height));
+        SetUpSceneOn(1920, Height);
+        ExpectLimbRowsOfDefinition();
+        EXPECT_GT(ApparentSunAltitude, SunAltitude);
+        EXPECT_GT(Flattening, 0);
+        EXPECT_LT(Flattening, 1);
+        EXPECT_EQ(Flattening, 1 - ((SunUpperLimb - SunLowerLimb) * 0.5L) / SunRadiusAngle);
+        // An isothermal atmosphere at 0 degrees Celsius lifts a sun at 0.2 degrees by
+        // about half a degree and squeezes it by about a seventh.
+        EXPECT_EXTENDED_NEAR((ApparentSunAltitude - SunAltitude) / DegreeFactor, 0.49L, 0.02L);
+        EXPECT_EXTENDED_NEAR(Flattening, 0.15L, 0.02L);
+    }
+}
+
+// The homogeneous model against its closed form: the rows of the limbs follow from the
+// single refraction at the top sphere, without the program's stepping.
+TEST_F(SearchTest, HomogeneousLimbRowsFollowFromTheSingleRefractionAtTheTop) {
+    HomogeneousAtmosphere = true;
+    for (Extended Altitude : {0.2L, 1.0L, 2.5L}) {
+        SunAltitude = Altitude * DegreeFactor;
+        SetUpSceneOn(1000, 731);
+        SCOPED_TRACE("sun altitude " + std::to_string(static_cast<double>(Altitude)));
+        ASSERT_TRUE(SunVisible);
+        const Extended r = SunRadiusAngle;
+        int ExpectedUpper = -1, ExpectedLower = -1;
+        for (int Row = 0; ExpectedLower < 0; ++Row) {
+            const THomogeneousArrival A = HomogeneousClosedForm(PixelToWorldY(Row));
+            ASSERT_TRUE(A.Valid);
+            // Rows whose light arrives within rounding of an edge would be a toss-up.
+            ASSERT_GT(std::fabs(A.Elevation - (SunAltitude + r)), 1e-15L);
+            ASSERT_GT(std::fabs(A.Elevation - (SunAltitude - r)), 1e-15L);
+            if (!(A.Elevation < SunAltitude + r)) ExpectedUpper = Row;
+            if (A.Elevation < SunAltitude - r) ExpectedLower = Row;
+        }
+        EXPECT_EQ(SunUpperRow, ExpectedUpper);
+        EXPECT_EQ(SunLowerRow, ExpectedLower);
+        // And the arrival of the upper-limb row to the digits of extended precision.
+        const TArrival Traced = TraceTowardsMinusX(SunUpperLimb);
+        EXPECT_EXTENDED_NEAR(Traced.Elevation, HomogeneousClosedForm(SunUpperLimb).Elevation,
+                             1e-15L);
+    }
+}
+
+TEST_F(SearchTest, SunFarBelowTheApparentHorizonIsNotVisible) {
+    SunAltitude = -5 * DegreeFactor;
+    CreateDrawingSurface(800, 600);
+    // What the walk must leave alone when the sun is not found.
+    SunLowerLimb = 0.125L;
+    SunLowerRow = 77;
+    ApparentSunAltitude = 0.25L;
+    Flattening = 0.5L;
+    SetUpScene();
+    EXPECT_FALSE(SunVisible);
+    EXPECT_EQ(SunLowerLimb, 0.125L);
+    EXPECT_EQ(ApparentSunAltitude, 0.25L);
+    EXPECT_EQ(Flattening, 0.5L);
+    // The walk stopped at the first row below the apparent horizon; the upper limb is the
+    // row above it.
+    EXPECT_EQ(SunUpperLimb, TotalReflectionAngle);
+    EXPECT_EQ(SunUpperRow, WorldToPixelY(TotalReflectionAngle));
+    EXPECT_LT(PixelToWorldY(SunUpperRow + 1), TotalReflectionAngle);
+}
+
+// A sun whose lower edge would lie in the total-reflection band: its image ends at the
+// first reflected row below the apparent horizon.
+TEST_F(SearchTest, LowerEdgeInTheReflectionBandIsCutOffAtTheFirstReflectedRow) {
+    for (bool Homogeneous : {false, true}) {
+        SCOPED_TRACE(Homogeneous ? "homogeneous" : "barometric");
+        EnterDefaults();
+        HomogeneousAtmosphere = Homogeneous;
+        GroundPressure = 6 * 101300;
+        SetUpSceneOn(1920, 1080);
+        ASSERT_GT(TotalReflectionAngle, 4 * RowAngle());
+        // Centre the sun half a radius below the light of the apparent horizon's row.
+        const TArrival Horizon = TraceTowardsMinusX(TotalReflectionAngle);
+        ASSERT_TRUE(Horizon.Valid);
+        SunAltitude = Horizon.Elevation + 0.5L * SunRadiusAngle;
+        SetUpScene();
+        ASSERT_TRUE(SunVisible);
+        const int CutRow = WorldToPixelY(TotalReflectionAngle) + 1;
+        EXPECT_EQ(SunLowerRow, CutRow);
+        EXPECT_EQ(SunLowerLimb, PixelToWorldY(CutRow));
+        EXPECT_FALSE(TraceTowardsMinusX(SunLowerLimb).Valid);
+        EXPECT_LT(SunUpperRow, CutRow - 1);
+        EXPECT_EQ(ApparentSunAltitude, (SunLowerLimb + SunUpperLimb) * 0.5L);
+    }
+}
+
+// A sun whose upper edge lies above the top row: the search goes on above the picture,
+// and gives what a wider field of view, with the whole sun inside, shows.
+TEST_F(SearchTest, SunAboveTheTopRowIsMeasuredAsWithAWiderFieldOfView) {
+    struct TCase {
+        const char* Name;
+        Extended Altitude;    // degrees
+        Extended Narrow;      // mm
+        Extended Wide;        // mm
+        bool LowerEdgeAbove;  // the lower edge lies above the top row too
+    };
+    for (const TCase& Case : {TCase{"upper edge above", 3.3L, 200, 100, false},
+                              TCase{"whole sun above", 5.0L, 200, 50, true},
+                              TCase{"high sun, long lens", 30.0L, 400, 10, true}}) {
+        SCOPED_TRACE(Case.Name);
+        EnterDefaults();
+        SunAltitude = Case.Altitude * DegreeFactor;
+        FocalLength = Case.Wide;
+        SetUpSceneOn(1000, 601);
+        ExpectLimbRowsOfDefinition();
+        ASSERT_GT(SunUpperRow, 0) << "the wide view holds the whole sun";
+        const Extended WideAltitude = ApparentSunAltitude, WideFlattening = Flattening;
+        const Extended WideRow = RowAngle();
+
+        FocalLength = Case.Narrow;
+        SunUpperLimb = 0;  // as on a first scene
+        SetUpScene();
+        ExpectLimbRowsOfDefinition();
+        EXPECT_LT(SunUpperRow, 0);
+        EXPECT_EQ(SunLowerRow < 0, Case.LowerEdgeAbove);
+        EXPECT_EXTENDED_NEAR(ApparentSunAltitude, WideAltitude, WideRow);
+        EXPECT_EXTENDED_NEAR(Flattening, WideFlattening, WideRow / SunRadiusAngle);
+        EXPECT_GT(ApparentSunAltitude, SunAltitude);
+    }
+}
+
+// Limbs found more than a diameter apart (rows coarser than the flattening) give a
+// negative flattening, which is stored as 0.
+TEST_F(SearchTest, FlatteningIsClampedAtZero) {
+    FocalLength = 50;
+    SunAltitude = 3 * DegreeFactor;
+    SetUpSceneOn(200, 131);
+    ASSERT_TRUE(SunVisible);
+    ASSERT_LT(1 - ((SunUpperLimb - SunLowerLimb) * 0.5L) / SunRadiusAngle, 0);
+    EXPECT_EQ(Flattening, 0);
+}
+
+// Degenerate parameters end every search as "not visible" instead of scanning rows for
+// ever: a sun whose disc reaches beyond the zenith has no row above it, and a ground
+// pressure that reflects every ray below the zenith leaves no apparent horizon.
+TEST_F(SearchTest, SearchesEndAtTheZenith) {
+    SunAltitude = 90 * DegreeFactor;
+    FocalLength = 100000;
+    SetUpSceneOn(400, 300);
+    EXPECT_FALSE(SunVisible);
+
+    EnterDefaults();
+    GroundPressure = 1e8L;  // 10^6 mbar
+    Temperature = 3;
+    SetUpSceneOn(400, 300);
+    EXPECT_FALSE(SunVisible);
+    EXPECT_GT(TotalReflectionAngle, 80 * DegreeFactor);
+}
