@@ -1,6 +1,6 @@
 // TraceToSpace against the exact refraction of a spherically layered atmosphere
-// (tests/support/ExactRefraction.h): the arrival elevations at 0 ... 3 degrees, and
-// Bouguer's invariant n r sin z along the traced polygon.
+// (tests/support/ExactRefraction.h): the arrival elevations at 0 ... 3 degrees.
+// (Bouguer's invariant at every vertex is checked in RaySteppingTest.cpp.)
 #include "support/TracedArrival.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +54,6 @@ std::vector<Extended> QuarterDegreesUpTo3() {
     return Degrees;
 }
 
-// n r sin z at a point of the ray, sin z from |Origin x Direction| / |Origin|.
-Extended BouguerInvariant(const TRay& Ray) {
-    TVector Cross;
-    CrossProduct(Ray.Origin, Ray.Direction, Cross);
-    return RefractiveIndexAt(Ray.Origin.Length - EarthRadius) * Cross.Length;
-}
-
 using TracedBarometricRefraction = ProgramAtmosphere;
 
 // The program's index is the reference atmosphere's: constants, units and order.
@@ -98,28 +91,6 @@ TEST_P(TracedBarometricRefraction, ArrivalDiffersFromExactByTheFirstOrderPolygon
         const Extended Chords = SteppedArrivalElevation(A, e, 1000, ChordExit);
         EXPECT_NEAR(static_cast<double>(Traced.Elevation - Chords), 0, 1e-13);
         EXPECT_NEAR(static_cast<double>(Traced.Height - ChordExit), 0, 1e-6);
-    }
-}
-
-// Between two vertices the chord keeps r sin z, and the refraction at the sphere through
-// a vertex keeps n sin z: n r sin z = n0 r0 cos e at every vertex, also for a ray that
-// dips below the surface and comes back.
-TEST_P(TracedBarometricRefraction, KeepsBouguersInvariantAtEveryVertex) {
-    for (const Extended Degrees : {-0.1L, 0.0L, 0.5L, 3.0L}) {
-        SCOPED_TRACE(ElevationName(Degrees));
-        TRay Ray = FootPointRay(Degrees * Degree);
-        const Extended Invariant = RefractiveIndexAt(0) * EarthRadius * std::cos(Degrees * Degree);
-        Extended Height = 0, WorstDeviation = 0;
-        int Steps = 0;
-        do {
-            StepBarometric(Ray, Ray, Height);
-            ++Steps;
-            WorstDeviation =
-                std::fmax(WorstDeviation, std::fabs(BouguerInvariant(Ray) / Invariant - 1));
-        } while (Ray.Valid && Height <= AtmosphereTop && Steps < 100000);
-        EXPECT_TRUE(Ray.Valid);
-        EXPECT_GT(Steps, 100);
-        EXPECT_LT(WorstDeviation, 1e-15L);
     }
 }
 
