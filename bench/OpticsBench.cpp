@@ -18,14 +18,10 @@ void UseDefaultAtmosphere() {
     DeriveAtmosphereConstants();
 }
 
-// The ray the horizon search starts with: from the foot point at elevation 0.
+// From the foot point along the horizontal plane.
 TRay HorizontalRay() {
-    TPolar P;
-    P.Radius = 1;
-    P.Azimuth = 0;
-    P.Elevation = 0;
     TVector Direction, Foot;
-    PolarToVector(P, Direction);
+    SetVector(Direction, 1, 0, 0);
     SetVector(Foot, 0, 0, EarthRadius);
     TRay Ray;
     MakeRay(Foot, Direction, Ray);

@@ -14,8 +14,8 @@ extern Extended AtmosphereTop;        // m, where ray stepping ends
 extern Extended MolarVolume;          // m^3/mol at the ground
 extern Extended PressureDecay;        // 1/m, inverse scale height
 
-// Thrown by DeriveAtmosphereConstants for a temperature or pressure that is not
-// positive; what() is a German text for the user.
+// Thrown by DeriveAtmosphereConstants for a temperature or pressure that is not a
+// positive finite number; what() is a German text (UTF-8) for the user.
 struct AtmosphereError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

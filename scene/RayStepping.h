@@ -5,10 +5,13 @@
 #include "geometry/Mathe.h"
 
 // One straight step of 1000 m, then the refraction at the layer through the new
-// point. NewRay may be Ray. Height: of NewRay.Origin, m.
+// point. NewRay may be Ray. Height: of NewRay.Origin, m. A direction of Length 0
+// gives NewRay = Ray with Valid false.
 void StepBarometric(const TRay& Ray, TRay& NewRay, Extended& Height);
 // The straight run to just beyond AtmosphereTop (100 m search steps) and the
-// refraction into vacuum. NewRay may be Ray.
+// refraction into vacuum. NewRay may be Ray. Where the search cannot reach the top
+// (no direction, an infinite top, 100 m lost in rounding) NewRay = Ray, Valid false.
 void StepHomogeneous(const TRay& Ray, TRay& NewRay, Extended& Height);
-// Steps until Height > AtmosphereTop or the ray is invalid.
+// Steps until Height > AtmosphereTop or the ray is invalid. A Height that is not a
+// number, or a step that leaves the origin where it was, ends the trace as invalid.
 void TraceToSpace(TRay& Ray, Extended& Height);
