@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Regenerates the plots of docs/physics.md (docs/*.png) from the program's own ray
+# stepping and the exact refraction, with Debian's gnuplot (installed when missing).
+# Also prints the tables of the page, for pasting. Not part of the test command.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v gnuplot >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: gnuplot-nox"
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gnuplot-nox
+fi
+
+# The build directory: build/ (the release build of scripts/build.sh) unless
+# SUNSET_BUILD_DIR names another one.
+build=${SUNSET_BUILD_DIR:-build}
+scripts/install-deps.sh
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target refraction_table sun_table
+export QT_QPA_PLATFORM=offscreen
+
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+"$build"/tools/refraction_table refraction >"$data/refraction.dat"
+"$build"/tools/refraction_table polygon >"$data/polygon.dat"
+"$build"/tools/sun_table sun >"$data/sun.dat" 2>/dev/null
+
+gnuplot <<GNUPLOT
+set terminal pngcairo size 900,600 font "DejaVu Sans,11"
+set grid
+set key top right box opaque
+
+set output "docs/refraction.png"
+set title "Refraction against apparent elevation"
+set xlabel "apparent elevation e (degrees)"
+set ylabel "refraction e - E (arcminutes)"
+set xrange [0:10]
+plot "$data/refraction.dat" using 1:3 with lines lw 3 lc rgb "#1f4e9c" title "exact, isothermal 0 °C, 1013 mbar", \
+     "" using 1:2 with lines lw 1.5 dt 2 lc rgb "#d62728" title "program (1000 m steps), 0 °C, 1013 mbar", \
+     "" using 1:5 with lines lw 2 lc rgb "#7fa7e0" title "exact, isothermal 15 °C, 1013 mbar", \
+     "" using 1:6 with lines lw 2 lc rgb "#2ca02c" title "program, homogeneous atmosphere, 0 °C", \
+     "" using 1:8 with lines lw 2 dt 4 lc rgb "black" title "Bennett (real air, 10 °C, 1010 mbar)", \
+     "" using 1:9 with lines lw 2 dt 3 lc rgb "#8c564b" title "Saemundsson (real air, 10 °C, 1010 mbar)"
+
+set output "docs/polygon-error.png"
+set title "Error of the 1000 m polygon: program minus exact arrival elevation"
+set xlabel "apparent elevation e (degrees)"
+set ylabel "program - exact (arcseconds)"
+set xrange [0:3]
+set logscale y
+plot "$data/polygon.dat" using 1:2 with lines lw 2 title "0 °C, 1013 mbar (defaults)", \
+     "" using 1:3 with lines lw 2 title "15 °C, 1013 mbar", \
+     "" using 1:4 with lines lw 2 title "0 °C, 3039 mbar"
+unset logscale y
+
+set output "docs/raising.png"
+set title "Raising of the sun's centre against its geometric altitude"
+set xlabel "geometric altitude of the sun's centre (degrees)"
+set ylabel "apparent minus geometric altitude (degrees)"
+set xrange [-1:3]
+set key top right
+plot "$data/sun.dat" using 1:4 with lines lw 3 lc rgb "#1f4e9c" title "exact, barometric", \
+     "" using 1:2 with steps lw 1.5 lc rgb "#d62728" title "program, barometric (screen rows)", \
+     "" using 1:8 with lines lw 3 lc rgb "#2ca02c" title "exact, homogeneous", \
+     "" using 1:6 with steps lw 1.5 lc rgb "#ff7f0e" title "program, homogeneous (screen rows)"
+
+set output "docs/flattening.png"
+set title "Flattening of the sun's disc against its geometric altitude"
+set ylabel "flattening 1 - (vertical radius / true radius)"
+plot "$data/sun.dat" using 1:5 with lines lw 3 lc rgb "#1f4e9c" title "exact, barometric", \
+     "" using 1:3 with steps lw 1.5 lc rgb "#d62728" title "program, barometric (screen rows)", \
+     "" using 1:9 with lines lw 3 lc rgb "#2ca02c" title "exact, homogeneous", \
+     "" using 1:7 with steps lw 1.5 lc rgb "#ff7f0e" title "program, homogeneous (screen rows)"
+GNUPLOT
+
+echo "Written: docs/refraction.png docs/polygon-error.png docs/raising.png docs/flattening.png"
+echo
+"$build"/tools/refraction_table table
+echo
+"$build"/tools/refraction_table summary
+echo
+"$build"/tools/sun_table samples 2>/dev/null
+echo
+"$build"/tools/sun_table reflection 2>/dev/null
