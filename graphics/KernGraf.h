@@ -30,7 +30,8 @@ extern int ScreenWidth, ScreenHeight;
 extern int CharWidth, CharHeight; // size of "T" in the surface's font
 extern int TextCursorX, TextCursorY;
 
-// Computes ProgramTitle from the executable's full path (start-up of KernGraf).
+// Computes ProgramTitle from the executable's full path (start-up of KernGraf): the
+// file name without its extension, in code page 1252 (the path is the file system's UTF-8).
 std::string ProgramTitleOf(const std::string& ExecutablePath);
 
 void OpenGraphics(const std::string& FontName, int FontSize, int Bold);

@@ -13,6 +13,8 @@
 extern std::string HelpFileName; // executable's path with its extension replaced by "txt"
 extern bool StartDone;           // a start (parameter input and scene set-up) has completed
 
+// The path with its file name's extension replaced by "txt", or ".txt" appended when it
+// has none. File-system paths stay in the file system's encoding (UTF-8).
 std::string HelpFileNameOf(const std::string& ExecutablePath);
 // Full path of the running executable.
 std::string ExecutablePath();
