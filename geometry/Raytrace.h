@@ -5,5 +5,7 @@
 
 // Snell's law in vector form. Normal is the boundary's unit normal (either side);
 // Ratio = n_beyond / n_before > 0. Result.Valid is false on total reflection, and
-// Result.Direction is then left as it was. Result may be the same record as Ray.
+// Result.Direction is then left as it was. A ray exactly along the boundary
+// (Normal . Direction = 0) that is not reflected keeps its direction. Result may be
+// the same record as Ray.
 void Refract(const TRay& Ray, const TVector& Normal, TRay& Result, Extended Ratio);
