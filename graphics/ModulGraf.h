@@ -17,6 +17,9 @@ int WorldToPixelY(Extended Y);
 Extended PixelToWorldX(int Column);
 Extended PixelToWorldY(int Row);
 
+// Reads Text as a number in StrToReal's syntax, a decimal comma read as a point; false
+// when it does not read (Value is then undefined).
+bool ReadReal(const std::string& Text, Extended& Value);
 // Asks until Answer converts to a number (commas read as points); Answer keeps the
 // text as typed.
 void InputReal(const std::string& Prompt, std::string& Answer, Extended& Value);

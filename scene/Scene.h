@@ -53,6 +53,20 @@ void InitDefaults();
 // Shows why an entered number is refused before it is asked again (UTF-8). Defaults
 // to a warning box over the main window; tests replace it.
 extern std::function<void(const std::string& Utf8Message)> ReportRefusedNumber;
+
+// How an entered number becomes the value the optics works in, and when that value
+// is refused: when it is not finite, and with a PositiveRule when it is not above 0.
+struct TNumberRule {
+    const char* Subject;       // UTF-8, e.g. "Der Erdradius"
+    const char* PositiveRule;  // UTF-8 sentence, or nullptr: every finite value is taken
+    Extended (*Convert)(Extended Entered);
+};
+// km -> m, degrees Celsius -> K, mbar -> Pa, m, degrees -> rad, degrees -> rad, mm.
+extern const TNumberRule EarthRadiusRule, TemperatureRule, GroundPressureRule,
+    ObserverHeightRule, SunAltitudeRule, MaxWaveSlopeRule, FocalLengthRule;
+// Why Value, converted from Text (as typed, code page 1252), is refused (German,
+// UTF-8); empty when it is taken.
+std::string NumberRefusal(const TNumberRule& Rule, Extended Value, const std::string& Text);
 void ListHelpText();
 void SceneStart();
 void SetUpScene();

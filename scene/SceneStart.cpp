@@ -22,8 +22,6 @@ std::function<void(const std::string& Utf8Message)> ReportRefusedNumber =
 
 namespace {
 
-constexpr Extended CelsiusZero = 273.15L;  // K at 0 degrees Celsius
-
 [[noreturn]] void FailOnFile(const char* Action, const std::string& Name, int Error) {
     throw ProgramError(std::string("Die Datei \xE2\x80\x9E") +
                        QString::fromLocal8Bit(Name.c_str()).toStdString() +
@@ -40,30 +38,18 @@ bool AskYesNo(const char* Utf8Prompt, char& Answer) {
     return IsYes(Answer);
 }
 
-// Asks a number until its converted value can be computed with: finite, and greater
-// than 0 when PositiveRule (a German sentence in UTF-8) is given. A refused value is
-// reported and asked again with the text as typed.
-template <typename TConversion>
-Extended AskNumber(const char* Utf8Prompt, std::string& Text, const char* Utf8Subject,
-                   const char* PositiveRule, TConversion Convert) {
+// Asks a number until its converted value can be computed with (NumberRefusal). A
+// refused value is reported and asked again with the text as typed.
+Extended AskNumber(const char* Utf8Prompt, std::string& Text, const TNumberRule& Rule) {
     const std::string Prompt = Cp1252(Utf8Prompt);
     for (;;) {
         Extended Entered = 0;
         InputReal(Prompt, Text, Entered);
-        const Extended Value = Convert(Entered);
-        const std::string Typed = FromCp1252(Text).toStdString();
-        if (!std::isfinite(Value))
-            ReportRefusedNumber(std::string(Utf8Subject) +
-                                " ist zu gro\xC3\x9F, um damit zu rechnen: " + Typed);
-        else if (PositiveRule != nullptr && !(Value > 0))
-            ReportRefusedNumber(std::string(PositiveRule) + ": " + Typed);
-        else
-            return Value;
+        const Extended Value = Rule.Convert(Entered);
+        const std::string Refusal = NumberRefusal(Rule, Value, Text);
+        if (Refusal.empty()) return Value;
+        ReportRefusedNumber(Refusal);
     }
-}
-
-Extended Unchanged(Extended Value) {
-    return Value;
 }
 
 }  // namespace
@@ -161,30 +147,20 @@ void SceneStart() {
     }
 
     // km -> m, degrees Celsius -> K, mbar -> Pa, degrees -> rad; mm and m stay.
-    EarthRadius =
-        AskNumber("Erdradius in km", EarthRadiusText, "Der Erdradius",
-                  "Der Erdradius muss größer als 0 km sein", [](Extended Km) { return Km * 1000; });
-    Temperature =
-        AskNumber("Temperatur in Grad Celsius", TemperatureText, "Die Temperatur",
-                  "Die Temperatur muss über dem absoluten Nullpunkt von -273,15 °C liegen",
-                  [](Extended Celsius) { return Celsius + CelsiusZero; });
-    GroundPressure = AskNumber("Bodendruck in mbar", GroundPressureText, "Der Bodendruck",
-                               "Der Bodendruck muss größer als 0 mbar sein",
-                               [](Extended Mbar) { return Mbar * 100; });
-    ObserverPosition.Z =
-        AskNumber(SeaMode ? " Höhe des Beobachters über der Wasseroberfläche in m"
-                          : " Höhe des Beobachters über dem Boden in m",
-                  ObserverHeightText, "Die Höhe des Beobachters", nullptr, Unchanged);
-    const auto Radians = [](Extended Degrees) { return Degrees * DegreeFactor; };
-    SunAltitude = AskNumber(" (geometrische) Höhe der Sonne in Grad ", SunAltitudeText,
-                            "Die Höhe der Sonne", nullptr, Radians);
+    EarthRadius = AskNumber("Erdradius in km", EarthRadiusText, EarthRadiusRule);
+    Temperature = AskNumber("Temperatur in Grad Celsius", TemperatureText, TemperatureRule);
+    GroundPressure = AskNumber("Bodendruck in mbar", GroundPressureText, GroundPressureRule);
+    ObserverPosition.Z = AskNumber(SeaMode ? " Höhe des Beobachters über der Wasseroberfläche in m"
+                                           : " Höhe des Beobachters über dem Boden in m",
+                                   ObserverHeightText, ObserverHeightRule);
+    SunAltitude =
+        AskNumber(" (geometrische) Höhe der Sonne in Grad ", SunAltitudeText, SunAltitudeRule);
     if (GlitterPathMode)
         MaxWaveSlope = AskNumber(" Maximalneigung der Wasseroberfläche in Grad", MaxWaveSlopeText,
-                                 "Die Maximalneigung", nullptr, Radians);
+                                 MaxWaveSlopeRule);
     else
-        MaxWaveSlope = Radians(0);
-    FocalLength = AskNumber(" Objektivbrennweite in mm: ", FocalLengthText, "Die Brennweite",
-                            "Die Brennweite muss größer als 0 mm sein", Unchanged);
+        MaxWaveSlope = MaxWaveSlopeRule.Convert(0);
+    FocalLength = AskNumber(" Objektivbrennweite in mm: ", FocalLengthText, FocalLengthRule);
 
     SetUpScene();
     StartDone = true;

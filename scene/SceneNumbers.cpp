@@ -1,0 +1,50 @@
+// The seven numbers of a start: their conversions into the units of the optics and
+// the values that cannot be computed with. The dialogue and the series tool share them.
+#include "graphics/Encoding.h"
+#include "scene/Scene.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr Extended CelsiusZero = 273.15L;  // K at 0 degrees Celsius
+
+Extended KilometresToMetres(Extended Km) {
+    return Km * 1000;
+}
+Extended CelsiusToKelvin(Extended Celsius) {
+    return Celsius + CelsiusZero;
+}
+Extended MbarToPa(Extended Mbar) {
+    return Mbar * 100;
+}
+Extended DegreesToRadians(Extended Degrees) {
+    return Degrees * DegreeFactor;
+}
+Extended Unchanged(Extended Value) {
+    return Value;
+}
+
+}  // namespace
+
+const TNumberRule EarthRadiusRule{"Der Erdradius", "Der Erdradius muss größer als 0 km sein",
+                                  KilometresToMetres};
+const TNumberRule TemperatureRule{
+    "Die Temperatur", "Die Temperatur muss über dem absoluten Nullpunkt von -273,15 °C liegen",
+    CelsiusToKelvin};
+const TNumberRule GroundPressureRule{"Der Bodendruck", "Der Bodendruck muss größer als 0 mbar sein",
+                                     MbarToPa};
+const TNumberRule ObserverHeightRule{"Die Höhe des Beobachters", nullptr, Unchanged};
+const TNumberRule SunAltitudeRule{"Die Höhe der Sonne", nullptr, DegreesToRadians};
+const TNumberRule MaxWaveSlopeRule{"Die Maximalneigung", nullptr, DegreesToRadians};
+const TNumberRule FocalLengthRule{"Die Brennweite", "Die Brennweite muss größer als 0 mm sein",
+                                  Unchanged};
+
+std::string NumberRefusal(const TNumberRule& Rule, Extended Value, const std::string& Text) {
+    const std::string Typed = FromCp1252(Text).toStdString();
+    if (!std::isfinite(Value))
+        return std::string(Rule.Subject) + " ist zu gro\xC3\x9F, um damit zu rechnen: " + Typed;
+    if (Rule.PositiveRule != nullptr && !(Value > 0))
+        return std::string(Rule.PositiveRule) + ": " + Typed;
+    return {};
+}
