@@ -119,6 +119,7 @@ void SetFillColour(int Intensity, int ColourIndex, int BorderIndex) {
     // Intensity 222 and above gives the full colour: 222 x 1.15 = 255.3.
     Extended K = std::nearbyint(Extended(Intensity) * 1.15L);
     if (K > 255) K = 255;
+    if (!(K >= 0)) K = 0;  // a negative intensity gives black, not a negative channel
     const TDeviceColour Colour = PaletteColour(ColourIndex);
     auto Scaled = [K](TDeviceColour Channel) {
         return TDeviceColour(std::nearbyint(Extended(Channel) / 255 * K));

@@ -150,7 +150,7 @@ TEST_F(DrawingTest, FillColourScalesThePaletteColourByIntensity) {
         // Palette colour 200, 100, 50 and 255 for the white check.
         {"full at 255", 255, 0x3264C8},       {"full from 222 on", 222, 0x3264C8},
         {"221 gives 254/255", 221, 0x3264C7}, {"200 gives 230/255", 200, 0x2D5AB4},
-        {"0 gives black", 0, 0x000000},
+        {"0 gives black", 0, 0x000000},       {"negative gives black", -40, 0x000000},
     };
     DistinctColours();
     for (const TCase& Case : Cases) {

@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -47,6 +48,23 @@ TEST_F(ImageFileTest, OnePixelImageHoldsThePixelAtTheOrigin) {
     const QImage Saved = Reader.read();
     ASSERT_EQ(Saved.size(), QSize(1, 1));
     EXPECT_EQ(Saved.pixel(0, 0), DrawingSurface.Image.pixel(0, 0));
+    // A plain Windows bitmap: "BM", an info header of 40 bytes, 24 bits per pixel,
+    // rows from the bottom up (positive height), no compression.
+    QFile File(QString::fromStdString(Name));
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QByteArray Header = File.read(54);
+    ASSERT_EQ(Header.size(), 54);
+    auto Word = [&Header](int At, int Bytes) {
+        unsigned Value = 0;
+        for (int I = Bytes - 1; I >= 0; --I)
+            Value = Value << 8 | std::uint8_t(Header[At + I]);
+        return Value;
+    };
+    EXPECT_EQ(Header.left(2), "BM");
+    EXPECT_EQ(Word(14, 4), 40u);
+    EXPECT_EQ(Word(22, 4), 1u);
+    EXPECT_EQ(Word(28, 2), 24u);
+    EXPECT_EQ(Word(30, 4), 0u);
 }
 
 TEST_F(ImageFileTest, RegionIncludesBothCornersPixelForPixel) {
