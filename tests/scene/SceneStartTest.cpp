@@ -1,0 +1,401 @@
+// The start of the scene: defaults, data log, help text and the question sequence,
+// answered through the real input dialog offscreen.
+#include "shell/EingabeDriver.h"
+
+#include "graphics/Encoding.h"
+#include "graphics/KernGraf.h"
+#include "graphics/Surface.h"
+#include "scene/Scene.h"
+#include "shell/Eingabe.h"
+#include "shell/FensterGraf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+using TAnswers = std::vector<std::optional<std::string>>;
+
+const std::vector<std::string> QuestionPrompts = {
+    "Soll farbig gezeichnet werden (j/n) ?",
+    "Soll mit homogener Atmosphäre gerechnet werden (j/n) ?",
+    "Soll der Untergang am Meer beobachtet werden (j/n) ?",
+    "Soll der direkte Reflex gezeichnet werden (j/n) ?",
+    "Soll das Schwert der Sonne gezeichnet werden (j/n) ?",
+};
+const std::vector<std::string> SeaNumberPrompts = {
+    "Erdradius in km",
+    "Temperatur in Grad Celsius",
+    "Bodendruck in mbar",
+    " Höhe des Beobachters über der Wasseroberfläche in m",
+    " (geometrische) Höhe der Sonne in Grad ",
+    " Maximalneigung der Wasseroberfläche in Grad",
+    " Objektivbrennweite in mm: ",
+};
+const std::vector<std::string> DefaultTexts = {"6370", "0", "1013", "2", "0.2", "5", "200"};
+
+std::vector<std::string> Concat(std::vector<std::string> A, const std::vector<std::string>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+}
+
+std::string ReadFile(const QString& Name) {
+    QFile File(Name);
+    if (!File.open(QIODevice::ReadOnly)) return "<missing>";
+    return File.readAll().toStdString();
+}
+
+void WriteFile(const QString& Name, const std::string& Bytes) {
+    QFile File(Name);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Bytes.data(), qint64(Bytes.size()));
+}
+
+class SceneStartTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WorkDir.isValid());
+        QDir::setCurrent(WorkDir.path());
+        HelpFileName = (WorkDir.path() + "/Hilfe.txt").toStdString();
+        EndProgram = [this] { ++EndProgramCalls; };
+        ReportRefusedNumber = [this](const std::string& Message) { Refusals.push_back(Message); };
+
+        // What the program holds when it starts.
+        if (DataLog) std::fclose(DataLog);
+        DataLog = nullptr;
+        DefaultsDone = QuestionsPending = StartDone = Aborted = false;
+        ColourMode = SeaMode = DirectReflexMode = GlitterPathMode = false;
+        HomogeneousAtmosphere = false;
+        EarthRadiusText.clear();
+        TemperatureText.clear();
+        MaxWaveSlopeText.clear();
+
+        // The main routine's order; the test calls the start routine itself.
+        Grundfenster = new TGrundfenster;
+        Grundfenster->Timer.stop();
+        EingabeDialog = new TEingabeDialog;
+        OpenGraphics("Courier", 10, 0);
+        Grundfenster->showFullScreen();
+    }
+
+    void TearDown() override {
+        delete EingabeDialog;
+        EingabeDialog = nullptr;
+        delete Grundfenster;
+        Grundfenster = nullptr;
+        if (DataLog) std::fclose(DataLog);
+        DataLog = nullptr;
+        QDir::setCurrent(OldDir);
+        HelpFileName = SavedHelpFileName;
+        EndProgram = SavedEndProgram;
+        ReportRefusedNumber = SavedReportRefusedNumber;
+        EXPECT_EQ(EndProgramCalls, 0);
+        EXPECT_EQ(Driver.TimedOut, 0) << "a dialog was closed by the guard";
+        EXPECT_EQ(Driver.Unexpected, 0) << "a dialog was shown that the test did not answer";
+    }
+
+    // One start with these answers; true when every answer was used.
+    bool StartWith(const TAnswers& Answers) {
+        Driver.WillAnswer(Answers);
+        SceneStart();
+        return Driver.AllAnswered();
+    }
+
+    QString LogPath() const { return WorkDir.path() + "/" + DataLogName; }
+
+    QTemporaryDir WorkDir;
+    TEingabeDriver Driver{10000};
+    int EndProgramCalls = 0;
+    std::vector<std::string> Refusals;
+
+    const QString OldDir = QDir::currentPath();
+    const std::string SavedHelpFileName = HelpFileName;
+    const std::function<void()> SavedEndProgram = EndProgram;
+    const std::function<void(const std::string&)> SavedReportRefusedNumber = ReportRefusedNumber;
+};
+
+TEST_F(SceneStartTest, FirstStartWithEveryDefault) {
+    ASSERT_TRUE(StartWith(TAnswers(12, std::nullopt)));
+
+    EXPECT_THAT(TEingabeDriver::PromptsOf(Driver.Shown),
+                ElementsAreArray(Concat(QuestionPrompts, SeaNumberPrompts)));
+    EXPECT_THAT(TEingabeDriver::OfferedOf(Driver.Shown),
+                ElementsAreArray(Concat({"j", "n", "j", "n", "j"}, DefaultTexts)));
+    EXPECT_TRUE(ColourMode);
+    EXPECT_FALSE(HomogeneousAtmosphere);
+    EXPECT_TRUE(SeaMode);
+    EXPECT_FALSE(DirectReflexMode);
+    EXPECT_TRUE(GlitterPathMode);
+
+    EXPECT_EQ(EarthRadius, 6370000.0L);
+    EXPECT_EQ(Temperature, 273.15L);
+    EXPECT_EQ(GroundPressure, 101300.0L);
+    EXPECT_EQ(ObserverPosition.Z, 2.0L);
+    EXPECT_EQ(SunAltitude, 0.2L * DegreeFactor);
+    EXPECT_EQ(MaxWaveSlope, 5 * DegreeFactor);
+    EXPECT_EQ(FocalLength, 200.0L);
+
+    EXPECT_TRUE(StartDone);
+    EXPECT_FALSE(Aborted);
+    EXPECT_TRUE(DefaultsDone);
+    EXPECT_FALSE(QuestionsPending);
+    EXPECT_EQ(ImageCount, 0);
+    EXPECT_EQ(ImageBaseName, "scene_tests");
+    ASSERT_NE(DataLog, nullptr);
+    EXPECT_EQ(ReadFile(LogPath()), "\r\n");
+    EXPECT_TRUE(Refusals.empty());
+}
+
+TEST_F(SceneStartTest, OverLandSixNumbersAndTheLandPrompt) {
+    ASSERT_TRUE(StartWith({"j", "n", "n", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                           std::nullopt, std::nullopt}));
+    EXPECT_THAT(
+        TEingabeDriver::PromptsOf(Driver.Shown),
+        ElementsAre(QuestionPrompts[0], QuestionPrompts[1], QuestionPrompts[2], "Erdradius in km",
+                    "Temperatur in Grad Celsius", "Bodendruck in mbar",
+                    " Höhe des Beobachters über dem Boden in m",
+                    " (geometrische) Höhe der Sonne in Grad ", " Objektivbrennweite in mm: "));
+    EXPECT_FALSE(SeaMode);
+    EXPECT_FALSE(DirectReflexMode);
+    EXPECT_FALSE(GlitterPathMode);
+    EXPECT_EQ(MaxWaveSlope, 0.0L);
+    EXPECT_EQ(MaxWaveSlopeText, "5");
+    EXPECT_TRUE(StartDone);
+}
+
+TEST_F(SceneStartTest, AnswersCountAsYesOnlyForJ) {
+    // 'J' is yes; "ja" keeps its last character a and is no; so is 'y'.
+    ASSERT_TRUE(StartWith({"J", "ja", "j", "y", "nj", std::nullopt, std::nullopt, std::nullopt,
+                           std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_TRUE(ColourMode);
+    EXPECT_FALSE(HomogeneousAtmosphere);
+    EXPECT_EQ(HomogeneousAnswer, 'a');
+    EXPECT_TRUE(SeaMode);
+    EXPECT_FALSE(DirectReflexMode);
+    EXPECT_TRUE(GlitterPathMode);
+}
+
+TEST_F(SceneStartTest, RestartAsksTheNumbersAsLastTyped) {
+    ASSERT_TRUE(
+        StartWith({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "6370,5",
+                   std::nullopt, std::nullopt, "10", std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(EarthRadius, 6370500.0L);
+    std::FILE* const Log = DataLog;
+
+    // Esc in the picture: Aborted, then a new start.
+    Driver.Shown.clear();
+    Aborted = true;
+    ASSERT_TRUE(StartWith(TAnswers(7, std::nullopt)));
+    EXPECT_THAT(TEingabeDriver::PromptsOf(Driver.Shown), ElementsAreArray(SeaNumberPrompts));
+    EXPECT_THAT(TEingabeDriver::OfferedOf(Driver.Shown),
+                ElementsAre("6370,5", "0", "1013", "10", "0.2", "5", "200"));
+    EXPECT_EQ(EarthRadiusText, "6370,5");
+    EXPECT_EQ(EarthRadius, 6370500.0L);
+    EXPECT_EQ(ObserverPosition.Z, 10.0L);
+    EXPECT_TRUE(StartDone);
+    EXPECT_FALSE(Aborted);
+    EXPECT_EQ(DataLog, Log) << "the data log was opened again";
+    EXPECT_EQ(ReadFile(LogPath()), "\r\n");
+}
+
+TEST_F(SceneStartTest, DataLogIsCreatedOnceAndAppendedTo) {
+    ASSERT_TRUE(StartWith(TAnswers(12, std::nullopt)));
+    ASSERT_NE(DataLog, nullptr);
+    std::fputs("Zeile\r\n", DataLog);
+    std::fflush(DataLog);
+    EXPECT_EQ(ReadFile(LogPath()), "\r\nZeile\r\n");
+}
+
+TEST_F(SceneStartTest, ExistingDataLogIsAppendedToUnchanged) {
+    WriteFile(LogPath(), "alt\r\n");
+    ASSERT_TRUE(StartWith(TAnswers(12, std::nullopt)));
+    EXPECT_EQ(ReadFile(LogPath()), "alt\r\n");
+    ASSERT_NE(DataLog, nullptr);
+    std::fputs("neu\r\n", DataLog);
+    std::fflush(DataLog);
+    EXPECT_EQ(ReadFile(LogPath()), "alt\r\nneu\r\n");
+}
+
+TEST_F(SceneStartTest, UnopenableDataLogEndsTheStart) {
+    // A directory of that name can be neither created as a file nor appended to.
+    ASSERT_TRUE(QDir(WorkDir.path()).mkdir(DataLogName));
+    try {
+        SceneStart();
+        ADD_FAILURE() << "no error";
+    } catch (const ProgramError& Error) {
+        EXPECT_THAT(Error.what(), testing::HasSubstr("Untergangsdaten.txt"));
+    }
+    EXPECT_TRUE(Driver.Shown.empty());
+    EXPECT_FALSE(StartDone);
+}
+
+TEST_F(SceneStartTest, DoesNothingWhileTheMainWindowIsNotActive) {
+    Grundfenster->hide();
+    SceneStart();
+    EXPECT_TRUE(Driver.Shown.empty());
+    EXPECT_FALSE(DefaultsDone);
+    EXPECT_FALSE(StartDone);
+    EXPECT_EQ(DataLog, nullptr);
+}
+
+struct TRefusalCase {
+    const char* Name;
+    int Number;  // 0 earth radius ... 6 focal length
+    const char* Refused;
+    const char* Message;
+    const char* Accepted;
+};
+
+class SceneStartRefusalTest : public SceneStartTest,
+                              public testing::WithParamInterface<TRefusalCase> {};
+
+TEST_P(SceneStartRefusalTest, RefusedNumberIsAskedAgain) {
+    const TRefusalCase& Case = GetParam();
+    TAnswers Answers(5, std::nullopt);
+    // The numbers before the refused one are typed, so that keeping them shows.
+    const std::vector<std::string> Typed = {"6371", "10", "1000", "3", "0,3", "4", "300"};
+    for (int i = 0; i < 7; ++i) {
+        if (i == Case.Number) {
+            Answers.push_back(Case.Refused);
+            Answers.push_back(Case.Accepted);
+        } else {
+            Answers.push_back(Typed[std::size_t(i)]);
+        }
+    }
+    ASSERT_TRUE(StartWith(Answers));
+
+    EXPECT_THAT(Refusals, ElementsAre(Case.Message));
+    ASSERT_EQ(Driver.Shown.size(), 13u);
+    const std::size_t First = 5 + std::size_t(Case.Number);
+    EXPECT_EQ(Driver.Shown[First + 1].Prompt, Driver.Shown[First].Prompt);
+    EXPECT_EQ(Driver.Shown[First + 1].Offered, Case.Refused);
+
+    std::vector<std::string> Texts = {EarthRadiusText,    TemperatureText, GroundPressureText,
+                                      ObserverHeightText, SunAltitudeText, MaxWaveSlopeText,
+                                      FocalLengthText};
+    std::vector<std::string> Expected = Typed;
+    Expected[std::size_t(Case.Number)] = Case.Accepted;
+    EXPECT_EQ(Texts, Expected);
+    EXPECT_TRUE(StartDone);
+    EXPECT_GT(EarthRadius, 0);
+    EXPECT_GT(Temperature, 0);
+    EXPECT_GT(GroundPressure, 0);
+    EXPECT_GT(FocalLength, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneStart, SceneStartRefusalTest,
+    testing::Values(
+        TRefusalCase{"ZeroFocalLength", 6, "0", "Die Brennweite muss größer als 0 mm sein: 0",
+                     "50"},
+        TRefusalCase{"AbsoluteZero", 1, "-273.15",
+                     "Die Temperatur muss über dem absoluten Nullpunkt von -273,15 °C liegen: "
+                     "-273.15",
+                     "15"},
+        TRefusalCase{"ZeroEarthRadius", 0, "0", "Der Erdradius muss größer als 0 km sein: 0",
+                     "6370"},
+        TRefusalCase{"NegativePressure", 2, "-1", "Der Bodendruck muss größer als 0 mbar sein: -1",
+                     "1013"},
+        TRefusalCase{"ExponentBeyondRange", 0, "1e5000",
+                     "Der Erdradius ist zu groß, um damit zu rechnen: 1e5000", "6370"},
+        TRefusalCase{"ConversionOverflows", 0, "1e4930",
+                     "Der Erdradius ist zu groß, um damit zu rechnen: 1e4930", "6370"},
+        TRefusalCase{"HugeFocalLength", 6, "9e99999",
+                     "Die Brennweite ist zu groß, um damit zu rechnen: 9e99999", "200"}),
+    [](const testing::TestParamInfo<TRefusalCase>& Info) { return Info.param.Name; });
+
+struct TBaseNameCase {
+    const char* Path;
+    const char* BaseName;
+};
+
+TEST(ImageBaseNameTest, FileNameWithoutDirectoryAndExtension) {
+    const TBaseNameCase Cases[] = {
+        {"/Sonne/sunset.exe", "sunset"},
+        {"/a.b/x.y.exe", "x.y"},
+        {"/usr/local/bin/Sonnenuntergang", "Sonnenuntergang"},
+        {"sunset.exe", "sunset"},
+    };
+    for (const TBaseNameCase& Case : Cases)
+        EXPECT_EQ(ImageBaseNameOf(Case.Path), Case.BaseName);
+}
+
+class HelpTextTest : public SceneStartTest {
+protected:
+    // The picture of ListHelpText on a cleared screen with the help file holding Bytes.
+    QImage Listed(const std::string& Bytes) {
+        WriteFile(QString::fromStdString(HelpFileName), Bytes);
+        UseColourPalette();  // as InitDefaults leaves it for the first listing
+        ClearScreen();
+        ListHelpText();
+        return DrawingSurface.Image.copy();
+    }
+};
+
+TEST_F(HelpTextTest, UmlautsShowFromUtf8AndCodePage1252) {
+    const QImage Utf8 = Listed(
+        "Gr\xC3\xB6\xC3\x9F"
+        "e \xC3\xBC"
+        "ber\r\nH\xC3\xB6he\n");
+    const int CursorY = TextCursorY;
+    const QImage Cp1252 = Listed(
+        "Gr\xF6\xDF"
+        "e \xFC"
+        "ber\r\nH\xF6he\n");
+    const QImage Replaced = Listed("Gr??e ?ber\r\nH?he\n");
+    EXPECT_EQ(Utf8, Cp1252);
+    EXPECT_NE(Utf8, Replaced);
+    // Two lines from one character height below the top.
+    EXPECT_EQ(CursorY, 3 * CharHeight);
+    EXPECT_EQ(TextCursorX, CharWidth);
+}
+
+TEST_F(HelpTextTest, LastLineWithoutLineEndAndByteOrderMark) {
+    const QImage WithEnd = Listed("Zeile 1\nZeile 2\n");
+    const QImage WithoutEnd = Listed("\xEF\xBB\xBFZeile 1\r\nZeile 2");
+    EXPECT_EQ(WithEnd, WithoutEnd);
+    EXPECT_EQ(TextCursorY, 3 * CharHeight);
+}
+
+TEST_F(HelpTextTest, MissingFileListsNothing) {
+    ClearScreen();
+    const QImage Before = DrawingSurface.Image.copy();
+    MoveTextCursor(7, 9);
+    EXPECT_NO_THROW(ListHelpText());
+    EXPECT_EQ(DrawingSurface.Image, Before);
+    EXPECT_EQ(TextCursorX, 7);
+    EXPECT_EQ(TextCursorY, 9);
+}
+
+TEST_F(HelpTextTest, ProgramsHelpTextFitsTheScreen) {
+    const std::string Source = __FILE__;
+    const std::string Path =
+        Source.substr(0, Source.rfind("/tests/")) + "/scene/Sonnenuntergang.txt";
+    const std::string Bytes = ReadFile(QString::fromStdString(Path));
+    ASSERT_NE(Bytes, "<missing>");
+    QStringDecoder Decoder(QStringDecoder::Utf8);
+    const QString Text = Decoder.decode(QByteArray::fromStdString(Bytes));
+    EXPECT_FALSE(Decoder.hasError()) << "the help text is not UTF-8";
+    const QStringList Lines = Text.split('\n');
+    EXPECT_LE(Lines.size(), 31);
+    const QFontMetrics Metrics(DrawingSurface.Font);  // "Courier" 10 of OpenGraphics
+    for (const QString& Line : Lines)
+        EXPECT_LE(Metrics.horizontalAdvance(Line), 640) << Line.toStdString();
+    for (const char* Unit : {"km", "Grad Celsius", "mbar", " m ", "Grad", "mm", "Esc"})
+        EXPECT_TRUE(Text.contains(QString::fromUtf8(Unit))) << Unit;
+}
+
+}  // namespace
