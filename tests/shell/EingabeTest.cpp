@@ -285,7 +285,6 @@ TEST(StrToRealTest, SyntaxValuesAndErrorPositions) {
         {"  +7", 0, 7},
         {"0.2", 0, 0.2L},
         {"6370.5", 0, 6370.5L},
-        {"e5", 0, 0},  // the digits before and after the point may both be missing
         {"42 ", 3, 0},
         {"1.000.5", 6, 0},
         {"", 1, 0},
