@@ -311,6 +311,29 @@ std::string RealField(Extended Value) {
     return std::string(Buffer, Written.ptr);
 }
 
+constexpr int HelpIndent = 26;  // characters before an option's description
+constexpr int HelpWidth = 90;   // characters of a help line
+
+// Utf8Text broken at blanks into lines of at most Width characters; the lines after the
+// first start after Indent blanks.
+std::string Wrapped(const std::string& Utf8Text, int Indent, int Width) {
+    const QStringList Words = QString::fromStdString(Utf8Text).split(' ', Qt::SkipEmptyParts);
+    QString Text;
+    int Column = Indent;
+    for (const QString& Word : Words) {
+        if (Column > Indent && Column + 1 + Word.size() > Width) {
+            Text += '\n' + QString(Indent, ' ');
+            Column = Indent;
+        } else if (Column > Indent) {
+            Text += ' ';
+            ++Column;
+        }
+        Text += Word;
+        Column += int(Word.size());
+    }
+    return Text.toStdString();
+}
+
 int DigitsOf(std::size_t Count) {
     return int(std::to_string(Count).size());
 }
@@ -333,8 +356,8 @@ std::string SeriesHelpText() {
         if (Option.ValueName) Left += std::string(" <") + Option.ValueName + ">";
         // Pad by characters, not bytes (the value names may hold umlauts).
         const int Shown = QString::fromStdString(Left).size();
-        Left += std::string(std::size_t(std::max(2, 26 - Shown)), ' ');
-        Text += Left + OptionHelp(Option) + "\n";
+        Left += std::string(std::size_t(std::max(2, HelpIndent - Shown)), ' ');
+        Text += Left + Wrapped(OptionHelp(Option), HelpIndent, HelpWidth) + "\n";
     }
     Text +=
         "\nBeispiel: 41 Szenen von -1 bis 1 Grad Sonnenh\xC3\xB6he, Tabelle und Bilder:\n"

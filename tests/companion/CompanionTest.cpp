@@ -1,0 +1,408 @@
+// Sonnenuntergang-Serie against the program itself: one scene typed into the real
+// dialog and the same scene from the command line give the same result texts, the
+// same data log fields and the same pictures, pixel for pixel. Then the refusals, the
+// series and the table.
+#include "companion/Serie.h"
+
+#include "scene/EndToEndHarness.h"
+
+#include "graphics/KernGraf.h"
+#include "scene/Scene.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStringList>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Number of pixels in which two pictures differ (all of them when the sizes differ).
+long long DifferingPixels(const QImage& A, const QImage& B) {
+    if (A.size() != B.size()) return std::max<long long>(1, 1LL * A.width() * A.height());
+    const QImage a = A.convertToFormat(QImage::Format_RGB32);
+    const QImage b = B.convertToFormat(QImage::Format_RGB32);
+    long long Count = 0;
+    for (int Y = 0; Y < a.height(); ++Y)
+        for (int X = 0; X < a.width(); ++X)
+            if ((a.pixel(X, Y) & 0xFFFFFF) != (b.pixel(X, Y) & 0xFFFFFF)) ++Count;
+    return Count;
+}
+
+// The fields of a CSV line (the tool quotes only fields with commas or quotes).
+std::vector<std::string> CsvFields(const std::string& Line) {
+    std::vector<std::string> Fields(1);
+    bool Quoted = false;
+    for (std::size_t i = 0; i < Line.size(); ++i) {
+        const char C = Line[i];
+        if (Quoted && C == '"' && i + 1 < Line.size() && Line[i + 1] == '"') {
+            Fields.back() += '"';
+            ++i;
+        } else if (C == '"') {
+            Quoted = !Quoted;
+        } else if (C == ',' && !Quoted) {
+            Fields.emplace_back();
+        } else if (C != '\n') {
+            Fields.back() += C;
+        }
+    }
+    return Fields;
+}
+
+std::string ReadAll(const std::string& Name) {
+    QFile File(QString::fromStdString(Name));
+    if (!File.open(QIODevice::ReadOnly)) return "<missing>";
+    return File.readAll().toStdString();
+}
+
+std::vector<std::string> LinesOf(const std::string& Text) {
+    std::vector<std::string> Lines;
+    std::size_t Start = 0;
+    while (Start < Text.size()) {
+        std::size_t End = Text.find('\n', Start);
+        if (End == std::string::npos) End = Text.size();
+        Lines.push_back(Text.substr(Start, End - Start));
+        Start = End + 1;
+    }
+    return Lines;
+}
+
+// The value of the column Name in a row of the table.
+std::string Column(const std::string& Header, const std::string& Row, const std::string& Name) {
+    const std::vector<std::string> Names = CsvFields(Header), Values = CsvFields(Row);
+    for (std::size_t i = 0; i < Names.size() && i < Values.size(); ++i)
+        if (Names[i] == Name) return Values[i];
+    return "<no column " + Name + ">";
+}
+
+// Runs the tool's series on this command line (without the program name); the message
+// of a refusal, or empty.
+std::string RunTool(std::vector<std::string> Arguments) {
+    Arguments.insert(Arguments.begin(), "Sonnenuntergang-Serie");
+    TSeriesOptions Options;
+    std::string Message;
+    if (ParseSeriesArguments(Arguments, Options, Message) != TParseResult::Run) return Message;
+    try {
+        RunSeries(Options, nullptr);
+    } catch (const ProgramError& Error) {
+        return Error.what();
+    }
+    return {};
+}
+
+// --- one scene both ways ----------------------------------------------------------
+
+struct TBothWays {
+    const char* Name;
+    std::vector<std::optional<std::string>> Typed;  // the twelve (or ten) dialog answers
+    std::vector<std::string> Options;               // the same scene for the tool
+};
+
+void PrintTo(const TBothWays& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class CompanionIdentity : public EndToEndTest, public testing::WithParamInterface<TBothWays> {};
+
+TEST_P(CompanionIdentity, SameTextsDataLogAndPicturesAsTheProgram) {
+    const TBothWays& Case = GetParam();
+    ASSERT_TRUE(StartWith(Case.Typed)) << Asked.size() << " dialogs";
+    ASSERT_TRUE(Errors.empty()) << Errors.front();
+    const QImage Picture = DrawingSurface.Image.copy();
+    const std::string Raising = RaisingText, Flattening = FlatteningText,
+                      TotalReflection = TotalReflectionText;
+    const bool Visible = SunVisible;
+    Type('d');
+    Type('g');
+    const QImage Exact = DrawingSurface.Image.copy();
+    const std::string Logged = ReadFile(DataLogName);
+    ASSERT_TRUE(Errors.empty()) << Errors.front();
+    // The last line of the data log: five fields of ten characters.
+    ASSERT_GE(Logged.size(), 52u);
+    const std::string LogLine = Logged.substr(Logged.size() - 52, 50);
+
+    std::vector<std::string> Arguments = Case.Options;
+    const std::string Size =
+        std::to_string(Picture.width()) + "x" + std::to_string(Picture.height());
+    const QString Dir = WorkDir.path() + "/serie";
+    const std::string Table = (Dir + "/t.csv").toStdString();
+    Arguments.insert(Arguments.end(),
+                     {"--groesse", Size, "--tabelle", Table, "--bilder",
+                      (Dir + "/bild").toStdString(), "--genau", (Dir + "/genau").toStdString()});
+    ASSERT_TRUE(QDir().mkpath(Dir));
+    ASSERT_EQ(RunTool(Arguments), "");
+
+    EXPECT_EQ(DifferingPixels(QImage(Dir + "/bild001.png"), Picture), 0);
+    EXPECT_EQ(DifferingPixels(QImage(Dir + "/genau001.png"), Exact), 0);
+    const std::vector<std::string> Lines = LinesOf(ReadAll(Table));
+    ASSERT_EQ(Lines.size(), 2u);
+    EXPECT_EQ(Column(Lines[0], Lines[1], "optische_hebung_text"), Raising);
+    EXPECT_EQ(Column(Lines[0], Lines[1], "abplattung_text"), Flattening);
+    EXPECT_EQ(Column(Lines[0], Lines[1], "totalreflexion_text"), TotalReflection);
+    EXPECT_EQ(Column(Lines[0], Lines[1], "sonne_sichtbar"), Visible ? "1" : "0");
+    // The result fields of the data log, right-justified in ten characters.
+    auto Field = [](const std::string& Text) {
+        return Text.size() < 10 ? std::string(10 - Text.size(), ' ') + Text : Text;
+    };
+    EXPECT_EQ(LogLine.substr(20), Field(Column(Lines[0], Lines[1], "optische_hebung_text")) +
+                                      Field(Column(Lines[0], Lines[1], "abplattung_text")) +
+                                      Field(Column(Lines[0], Lines[1], "totalreflexion_text")));
+}
+
+const std::optional<std::string> Default = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Companion, CompanionIdentity,
+    testing::Values(
+        // At sea with the direct reflex, the sun low enough for the exact image in the
+        // picture itself, the altitude typed with a decimal comma.
+        TBothWays{"SeaWithReflexLowSun",
+                  {Default, Default, Default, "j", Default, Default, Default, Default, Default,
+                   "-0,3", Default, Default},
+                  {"--reflex", "j", "--sonnenhoehe", "-0,3"}},
+        // Grey, homogeneous, over land (three questions, six numbers), a warmer day.
+        TBothWays{"GreyHomogeneousLand",
+                  {"n", "j", "n", Default, "20", Default, "10", "0.5", "135"},
+                  {"--farbig", "n", "--homogen", "j", "--meer", "n", "--temperatur", "20",
+                   "--hoehe", "10", "--sonnenhoehe", "0.5", "--brennweite", "135"}}),
+    [](const testing::TestParamInfo<TBothWays>& Info) { return Info.param.Name; });
+
+// --- refusals ---------------------------------------------------------------------
+
+struct TRefusal {
+    const char* Name;
+    std::vector<std::string> Options;
+    const char* Message;  // UTF-8
+};
+
+void PrintTo(const TRefusal& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class CompanionRefusal : public testing::TestWithParam<TRefusal> {};
+
+// The dialogue's messages for the values it refuses, and the tool's own for texts
+// that are no numbers and for ranges that lead nowhere; nothing is computed.
+TEST_P(CompanionRefusal, RefusesWithTheMessage) {
+    std::vector<std::string> Arguments = GetParam().Options;
+    Arguments.insert(Arguments.begin(), "Sonnenuntergang-Serie");
+    TSeriesOptions Options;
+    std::string Message;
+    ASSERT_EQ(ParseSeriesArguments(Arguments, Options, Message), TParseResult::Run) << Message;
+    try {
+        SeriesScenes(Options);
+        ADD_FAILURE() << "not refused";
+    } catch (const ProgramError& Error) {
+        EXPECT_STREQ(Error.what(), GetParam().Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Companion, CompanionRefusal,
+    testing::Values(
+        TRefusal{"ZeroFocalLength",
+                 {"--brennweite", "0"},
+                 "Die Brennweite muss größer als 0 mm sein: 0"},
+        TRefusal{"AbsoluteZero",
+                 {"--temperatur", "-273.15"},
+                 "Die Temperatur muss über dem absoluten Nullpunkt von -273,15 °C liegen: "
+                 "-273.15"},
+        TRefusal{
+            "ZeroEarthRadius", {"--erdradius", "0"}, "Der Erdradius muss größer als 0 km sein: 0"},
+        TRefusal{"NegativePressure",
+                 {"--bodendruck", "-1"},
+                 "Der Bodendruck muss größer als 0 mbar sein: -1"},
+        TRefusal{"ExponentBeyondRange",
+                 {"--erdradius", "1e5000"},
+                 "Der Erdradius ist zu groß, um damit zu rechnen: 1e5000"},
+        TRefusal{"ConversionOverflows",
+                 {"--erdradius", "1e4930"},
+                 "Der Erdradius ist zu groß, um damit zu rechnen: 1e4930"},
+        TRefusal{"SlopeWithGlitterPath",
+                 {"--wellenneigung", "1e5000"},
+                 "Die Maximalneigung ist zu groß, um damit zu rechnen: 1e5000"},
+        TRefusal{
+            "NotANumber", {"--hoehe", "zwei"}, "Die Höhe des Beobachters ist keine Zahl: zwei"},
+        TRefusal{"SeriesThroughZeroFocalLength",
+                 {"--reihe", "brennweite", "--von", "-10", "--bis", "10", "--schritt", "10"},
+                 "Die Brennweite muss größer als 0 mm sein: -10"},
+        TRefusal{"ZeroStep",
+                 {"--von", "0", "--bis", "1", "--schritt", "0"},
+                 "Die Schrittweite der Reihe darf nicht 0 sein"},
+        TRefusal{"StepAwayFromTheEnd",
+                 {"--von", "0", "--bis", "1", "--schritt", "-0.1"},
+                 "Mit der Schrittweite -0.1 führt die Reihe nicht von 0 nach 1"}),
+    [](const testing::TestParamInfo<TRefusal>& Info) { return Info.param.Name; });
+
+TEST(Companion, TheSlopeIsNotReadWithoutTheGlitterPath) {
+    for (const std::vector<std::string>& Options :
+         {std::vector<std::string>{"--schwert", "n", "--wellenneigung", "steil"},
+          std::vector<std::string>{"--meer", "n", "--wellenneigung", "steil"}}) {
+        std::vector<std::string> Arguments = Options;
+        Arguments.insert(Arguments.begin(), "Sonnenuntergang-Serie");
+        TSeriesOptions Parsed;
+        std::string Message;
+        ASSERT_EQ(ParseSeriesArguments(Arguments, Parsed, Message), TParseResult::Run);
+        EXPECT_NO_THROW(SeriesScenes(Parsed));
+    }
+}
+
+TEST(Companion, CommandLineMistakesAreNamed) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> Cases = {
+        {{"--sonnenhohe", "1"}, "Unbekannte Option: --sonnenhohe"},
+        {{"--brennweite"}, "Der Option --brennweite fehlt ihr Wert"},
+        {{"--bmp=ja"}, "Die Option --bmp hat keinen Wert"},
+        {{"frame"}, "Unerwartetes Argument: frame"},
+        {{"--reihe", "zeit"}, "Unbekannte Zahl für --reihe: zeit"},
+        {{"--von", "0", "--bis", "1"}, "Eine Reihe braucht --von, --bis und --schritt"},
+        {{"--groesse", "50x50"},
+         "Die Größe der Zeichenfläche muss Breite x Höhe sein, beide von 100 bis 8192 Pixel: "
+         "50x50"},
+    };
+    for (const auto& [Options, Expected] : Cases) {
+        std::vector<std::string> Arguments = Options;
+        Arguments.insert(Arguments.begin(), "Sonnenuntergang-Serie");
+        TSeriesOptions Parsed;
+        std::string Message;
+        EXPECT_EQ(ParseSeriesArguments(Arguments, Parsed, Message), TParseResult::Failed);
+        EXPECT_EQ(Message, Expected);
+    }
+}
+
+TEST(Companion, HelpListsEveryOptionWithItsDefault) {
+    TSeriesOptions Parsed;
+    std::string Message;
+    for (const char* Help : {"--help", "--hilfe", "-h"}) {
+        ASSERT_EQ(ParseSeriesArguments({"Sonnenuntergang-Serie", Help}, Parsed, Message),
+                  TParseResult::Help);
+        EXPECT_EQ(Message, SeriesHelpText());
+    }
+    for (const char* Option :
+         {"farbig", "homogen", "meer", "reflex", "schwert", "reihe", "von", "bis", "schritt",
+          "groesse", "tabelle", "bilder", "genau", "bmp", "hilfe"})
+        EXPECT_THAT(Message, testing::HasSubstr(std::string("--") + Option + " ")) << Option;
+    for (const char* Option : NumberOptionNames)
+        EXPECT_THAT(Message, testing::HasSubstr(std::string("--") + Option + " <")) << Option;
+    for (const char* Default :
+         {"(Vorgabe: 6370)", "(Vorgabe: 0)", "(Vorgabe: 1013)", "(Vorgabe: 2)", "(Vorgabe: 0.2)",
+          "(Vorgabe: 5)", "(Vorgabe: 200)", "(Vorgabe: 1920x1080)"})
+        EXPECT_THAT(Message, testing::HasSubstr(Default));
+}
+
+// --- series -----------------------------------------------------------------------
+
+std::vector<std::string> SeriesTexts(std::vector<std::string> Options, int Number) {
+    Options.insert(Options.begin(), "Sonnenuntergang-Serie");
+    TSeriesOptions Parsed;
+    std::string Message;
+    EXPECT_EQ(ParseSeriesArguments(Options, Parsed, Message), TParseResult::Run) << Message;
+    std::vector<std::string> Texts;
+    for (const TSceneInputs& Scene : SeriesScenes(Parsed))
+        Texts.push_back(Scene.Texts[Number]);
+    return Texts;
+}
+
+TEST(Companion, SeriesCountsBothEndsAndFormatsTheTexts) {
+    const std::vector<std::string> Sunset =
+        SeriesTexts({"--von", "-1", "--bis", "1", "--schritt", "0.05"}, 4);
+    ASSERT_EQ(Sunset.size(), 41u);
+    EXPECT_EQ(Sunset[0], "-1.00");
+    EXPECT_EQ(Sunset[1], "-0.95");
+    EXPECT_EQ(Sunset[19], "-0.05");
+    EXPECT_EQ(Sunset[20], "0.00");
+    EXPECT_EQ(Sunset[40], "1.00");
+
+    using testing::ElementsAre;
+    EXPECT_THAT(
+        SeriesTexts({"--reihe", "brennweite", "--von", "400", "--bis", "100", "--schritt", "-100"},
+                    6),
+        ElementsAre("400", "300", "200", "100"));
+    // The end need not be reached exactly; decimal commas are read as points.
+    EXPECT_THAT(
+        SeriesTexts({"--reihe", "temperatur", "--von", "0", "--bis", "1", "--schritt", "0,3"}, 1),
+        ElementsAre("0.0", "0.3", "0.6", "0.9"));
+    EXPECT_THAT(
+        SeriesTexts({"--reihe", "hoehe", "--von", "1e3", "--bis", "3e3", "--schritt", "1e3"}, 3),
+        ElementsAre("1000", "2000", "3000"));
+    EXPECT_THAT(SeriesTexts({"--von", "0.5", "--bis", "0.5", "--schritt", "1"}, 4),
+                ElementsAre("0.5"));
+    // Without a series: the one scene as given.
+    EXPECT_THAT(SeriesTexts({"--sonnenhoehe", "0,7"}, 4), ElementsAre("0,7"));
+}
+
+// --- the table --------------------------------------------------------------------
+
+TEST(Companion, TableHeaderAndRows) {
+    EXPECT_EQ(TableHeader(),
+              "szene,farbig,homogen,meer,reflex,schwert,erdradius_km,temperatur_c,"
+              "bodendruck_mbar,hoehe_m,sonnenhoehe_grad,wellenneigung_grad,brennweite_mm,"
+              "sonne_sichtbar,optische_hebung_text,abplattung_text,totalreflexion_text,"
+              "scheinbare_hoehe_grad,optische_hebung_grad,abplattung,totalreflexion_grad,"
+              "sonne_oben_zeile,sonne_mitte_zeile,sonne_unten_zeile,horizont_zeile\n");
+    const std::string Header = TableHeader();
+
+    // The default scene, its earth radius typed with a comma (the field is quoted).
+    PrepareSeriesSurface(800, 600);
+    TSceneInputs Inputs;
+    Inputs.Texts[0] = "6370,5";
+    SetUpSeriesScene(Inputs);
+    ASSERT_TRUE(SunVisible);
+    const std::string Row = TableRow(7);
+    EXPECT_EQ(Row.substr(0, Row.find(",1,")), "7,j,n,j,n,j,\"6370,5\",0,1013,2,0.2,5,200");
+    EXPECT_EQ(CsvFields(Row).size(), CsvFields(Header).size());
+    EXPECT_EQ(Column(Header, Row, "optische_hebung_text"), RaisingText);
+    EXPECT_EQ(Column(Header, Row, "abplattung_text"), FlatteningText);
+    EXPECT_EQ(Column(Header, Row, "totalreflexion_text"), TotalReflectionText);
+    EXPECT_EQ(Column(Header, Row, "sonne_oben_zeile"), std::to_string(SunUpperRow));
+    EXPECT_EQ(Column(Header, Row, "sonne_mitte_zeile"), std::to_string(SunCentreRow));
+    EXPECT_EQ(Column(Header, Row, "sonne_unten_zeile"), std::to_string(SunLowerRow));
+    EXPECT_EQ(Column(Header, Row, "horizont_zeile"), std::to_string(HorizonRow));
+    // The unrounded values round to the result texts and agree to twelve digits.
+    const Extended Raising = (ApparentSunAltitude - SunAltitude) / DegreeFactor;
+    const long double Written = std::stold(Column(Header, Row, "optische_hebung_grad"));
+    EXPECT_LE(std::fabs(Written - Raising), 1e-11L * std::fabs(Raising));
+    EXPECT_EQ(FormatReal(Written, 1.2L), RaisingText);
+    EXPECT_EQ(FormatReal(std::stold(Column(Header, Row, "abplattung")), 1.2L), FlatteningText);
+    EXPECT_LE(std::fabs(std::stold(Column(Header, Row, "scheinbare_hoehe_grad")) -
+                        ApparentSunAltitude / DegreeFactor),
+              1e-11L);
+
+    // A sun below the horizon after a visible one: its row keeps nothing of the last.
+    Inputs.Texts[4] = "-3";
+    SetUpSeriesScene(Inputs);
+    ASSERT_FALSE(SunVisible);
+    const std::string Set = TableRow(8);
+    EXPECT_EQ(Column(Header, Set, "sonne_sichtbar"), "0");
+    for (const char* Empty : {"optische_hebung_text", "abplattung_text", "scheinbare_hoehe_grad",
+                              "optische_hebung_grad", "abplattung", "sonne_oben_zeile"})
+        EXPECT_EQ(Column(Header, Set, Empty), "") << Empty;
+    EXPECT_EQ(Column(Header, Set, "horizont_zeile"), std::to_string(HorizonRow));
+}
+
+TEST(Companion, SeriesWritesOneRowAndOneNumberedPicturePerScene) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const std::string Base = Dir.path().toStdString();
+    ASSERT_EQ(RunTool({"--reihe", "sonnenhoehe", "--von", "0.2", "--bis", "0.4", "--schritt", "0.1",
+                       "--groesse", "400x300", "--tabelle", Base + "/t.csv", "--bilder",
+                       Base + "/neu/frame", "--bmp"}),
+              "");
+    const std::vector<std::string> Lines = LinesOf(ReadAll(Base + "/t.csv"));
+    ASSERT_EQ(Lines.size(), 4u);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(CsvFields(Lines[std::size_t(i)])[0], std::to_string(i));
+        const QImage Frame(QString::fromStdString(FrameFileName(Base + "/neu/frame", i, 3, true)));
+        EXPECT_EQ(Frame.size(), QSize(400, 300)) << i;
+    }
+    EXPECT_EQ(Column(Lines[0], Lines[2], "sonnenhoehe_grad"), "0.3");
+    EXPECT_EQ(FrameFileName("f", 7, 3, false), "f007.png");
+    EXPECT_EQ(FrameFileName("f", 1234, 3, true), "f1234.bmp");
+}
+
+}  // namespace
