@@ -1,11 +1,15 @@
 // Cost of the ray stepping at the default entries (6370 km, 0 degrees Celsius,
-// 1013 mbar, barometric): one step, and one horizontal trace from the foot point.
+// 1013 mbar, barometric): one step, and one horizontal trace from the foot point, each
+// with the production kernel and with the straightforward reference kernel (every
+// operation a call of the vector and refraction routines), side by side in one run.
 #include "geometry/Mathe.h"
 #include "scene/Atmosphere.h"
 #include "scene/RayStepping.h"
+#include "tests/support/ReferenceKernel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -28,13 +32,41 @@ TRay HorizontalRay() {
     return Ray;
 }
 
-// Wall-clock time of the timed loop, so that the counters read in plain ns.
+// The steps of the horizontal trace, counted one by one as TraceToSpace makes them.
+long StepsOfHorizontalTrace() {
+    TRay Ray = HorizontalRay();
+    Extended Height = 0;
+    long Steps = 0;
+    do {
+        reference_kernel::StepBarometric(Ray, Ray, Height);
+        ++Steps;
+    } while (!(Height > AtmosphereTop) && Ray.Valid);
+    return Steps;
+}
+
+// Wall-clock time, so that the counters read in plain ns.
 using Clock = std::chrono::steady_clock;
 
 double NanosecondsSince(Clock::time_point Start) {
     return std::chrono::duration<double, std::nano>(Clock::now() - Start).count();
 }
 
+struct TProductionKernel {
+    static void Step(const TRay& Ray, TRay& NewRay, Extended& Height) {
+        StepBarometric(Ray, NewRay, Height);
+    }
+    static void Trace(TRay& Ray, Extended& Height) { TraceToSpace(Ray, Height); }
+};
+
+struct TReferenceKernel {
+    static void Step(const TRay& Ray, TRay& NewRay, Extended& Height) {
+        reference_kernel::StepBarometric(Ray, NewRay, Height);
+    }
+    static void Trace(TRay& Ray, Extended& Height) { reference_kernel::TraceToSpace(Ray, Height); }
+};
+
+// One barometric step from the foot point, both refractive indices computed.
+template <typename Kernel>
 void BM_StepBarometric(benchmark::State& State) {
     UseDefaultAtmosphere();
     const TRay Start = HorizontalRay();
@@ -42,33 +74,27 @@ void BM_StepBarometric(benchmark::State& State) {
     Extended Height = 0;
     const Clock::time_point Begin = Clock::now();
     for (auto _ : State) {
-        StepBarometric(Start, Next, Height);
+        Kernel::Step(Start, Next, Height);
         benchmark::DoNotOptimize(Next);
         benchmark::DoNotOptimize(Height);
     }
     const double Elapsed = NanosecondsSince(Begin);
     State.counters["ns_per_step"] = Elapsed / static_cast<double>(State.iterations());
 }
-BENCHMARK(BM_StepBarometric);
+BENCHMARK(BM_StepBarometric<TReferenceKernel>)->Name("BM_StepBarometric/reference");
+BENCHMARK(BM_StepBarometric<TProductionKernel>)->Name("BM_StepBarometric/production");
 
+// A whole horizontal trace; the time per step of it.
+template <typename Kernel>
 void BM_HorizontalTrace(benchmark::State& State) {
     UseDefaultAtmosphere();
     const TRay Start = HorizontalRay();
-    // The steps of one trace, counted as TraceToSpace makes them.
-    long Steps = 0;
-    {
-        TRay Ray = Start;
-        Extended Height = 0;
-        do {
-            StepBarometric(Ray, Ray, Height);
-            ++Steps;
-        } while (!(Height > AtmosphereTop) && Ray.Valid);
-    }
+    const long Steps = StepsOfHorizontalTrace();
     const Clock::time_point Begin = Clock::now();
     for (auto _ : State) {
         TRay Ray = Start;
         Extended Height = 0;
-        TraceToSpace(Ray, Height);
+        Kernel::Trace(Ray, Height);
         benchmark::DoNotOptimize(Ray);
         benchmark::DoNotOptimize(Height);
     }
@@ -78,6 +104,43 @@ void BM_HorizontalTrace(benchmark::State& State) {
     State.counters["ns_per_trace"] = Elapsed / Traces;
     State.counters["ns_per_step"] = Elapsed / (Traces * static_cast<double>(Steps));
 }
-BENCHMARK(BM_HorizontalTrace);
+BENCHMARK(BM_HorizontalTrace<TReferenceKernel>)->Name("BM_HorizontalTrace/reference");
+BENCHMARK(BM_HorizontalTrace<TProductionKernel>)->Name("BM_HorizontalTrace/production");
+
+// Both kernels trace the horizontal ray in turn, so that both see the same load of the
+// machine; the ratio is production time over reference time (the target: at most 0.62).
+// Each iteration is one trace of each; the fastest of them counts besides the mean.
+void BM_ProductionOverReference(benchmark::State& State) {
+    UseDefaultAtmosphere();
+    const TRay Start = HorizontalRay();
+    const double Steps = static_cast<double>(StepsOfHorizontalTrace());
+    double Reference = 0, Production = 0;
+    double FastestReference = 1e300, FastestProduction = 1e300;
+    for (auto _ : State) {
+        TRay Ray = Start;
+        Extended Height = 0;
+        Clock::time_point Begin = Clock::now();
+        reference_kernel::TraceToSpace(Ray, Height);
+        benchmark::DoNotOptimize(Ray);
+        const double R = NanosecondsSince(Begin);
+
+        Ray = Start;
+        Begin = Clock::now();
+        TraceToSpace(Ray, Height);
+        benchmark::DoNotOptimize(Ray);
+        const double P = NanosecondsSince(Begin);
+
+        Reference += R;
+        Production += P;
+        FastestReference = std::min(FastestReference, R);
+        FastestProduction = std::min(FastestProduction, P);
+    }
+    const double Traces = static_cast<double>(State.iterations());
+    State.counters["reference_ns_per_step"] = Reference / (Traces * Steps);
+    State.counters["production_ns_per_step"] = Production / (Traces * Steps);
+    State.counters["ratio"] = Production / Reference;
+    State.counters["ratio_fastest"] = FastestProduction / FastestReference;
+}
+BENCHMARK(BM_ProductionOverReference);
 
 }  // namespace

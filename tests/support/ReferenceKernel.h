@@ -1,0 +1,110 @@
+// The straightforward ray stepping: every operation a call of the vector, refraction
+// and atmosphere routines, every step reading and writing whole ray records. The
+// production kernel (scene/RayStepping.cpp) must give the same bits; the tests compare
+// both, and the benchmark times both side by side.
+#pragma once
+
+#include "geometry/Mathe.h"
+#include "geometry/Raytrace.h"
+#include "scene/Atmosphere.h"
+
+#include <cmath>
+
+namespace reference_kernel {
+
+// Straight step of the barometric model, m.
+inline constexpr Extended BarometricStep = 1000;
+// Search increment of the straight run through the homogeneous atmosphere, m.
+inline constexpr Extended HomogeneousStep = 100;
+
+inline bool SamePoint(const TVector& A, const TVector& B) {
+    return A.X == B.X && A.Y == B.Y && A.Z == B.Z;
+}
+
+// A ray that cannot be stepped (no direction, no exit found) stays where it is and
+// becomes invalid.
+inline void RefuseStep(const TRay& Ray, TRay& NewRay, Extended& Height) {
+    NewRay = Ray;
+    NewRay.Valid = false;
+    Height = NewRay.Origin.Length - EarthRadius;
+}
+
+// One straight step of 1000 m, then the refraction at the layer through the new point.
+inline void StepBarometric(const TRay& Ray, TRay& NewRay, Extended& Height) {
+    const TRay In = Ray;
+    const Extended OldIndex = RefractiveIndexAt(In.Origin.Length - EarthRadius);
+
+    TVector P = In.Direction;
+    ScaleVector(P, BarometricStep);
+    AddVectors(In.Origin, P, P);
+    MakeRay(P, In.Direction, NewRay);
+    if (!NewRay.Valid) {
+        RefuseStep(In, NewRay, Height);
+        return;
+    }
+
+    Height = NewRay.Origin.Length - EarthRadius;
+    const Extended NewIndex = RefractiveIndexAt(Height);
+    TVector N = NewRay.Origin;
+    Normalize(N);
+    Refract(NewRay, N, NewRay, NewIndex / OldIndex);
+}
+
+// The straight run to just beyond AtmosphereTop and the refraction into vacuum.
+inline void StepHomogeneous(const TRay& Ray, TRay& NewRay, Extended& Height) {
+    const TRay In = Ray;
+    const Extended OldIndex = RefractiveIndexAt(In.Origin.Length - EarthRadius);
+
+    TVector S = In.Direction;
+    TVector T = S;
+    ScaleVector(T, HomogeneousStep);
+    const Extended TopRadius = EarthRadius + AtmosphereTop;
+    if (!std::isfinite(TopRadius)) {
+        RefuseStep(In, NewRay, Height);
+        return;
+    }
+    TVector Q;
+    do {
+        const TVector Before = S;
+        AddVectors(S, T, S);
+        AddVectors(In.Origin, S, Q);
+        if (SamePoint(S, Before)) {
+            RefuseStep(In, NewRay, Height);
+            return;
+        }
+    } while (Q.Length <= TopRadius);
+
+    MakeRay(Q, In.Direction, NewRay);
+    if (!NewRay.Valid) {
+        RefuseStep(In, NewRay, Height);
+        return;
+    }
+    Height = NewRay.Origin.Length - EarthRadius;
+
+    TVector N = NewRay.Origin;
+    Normalize(N);
+    Refract(NewRay, N, NewRay, 1 / OldIndex);
+}
+
+// Steps until Height > AtmosphereTop or the ray is invalid; a height that is not a
+// number, or a step that leaves the origin where it was, ends the trace as invalid.
+inline void TraceToSpace(TRay& Ray, Extended& Height) {
+    for (;;) {
+        const TVector Before = Ray.Origin;
+        if (HomogeneousAtmosphere)
+            reference_kernel::StepHomogeneous(Ray, Ray, Height);
+        else
+            reference_kernel::StepBarometric(Ray, Ray, Height);
+        if (std::isnan(Height)) {
+            Ray.Valid = false;
+            return;
+        }
+        if (Height > AtmosphereTop || !Ray.Valid) return;
+        if (SamePoint(Ray.Origin, Before)) {
+            Ray.Valid = false;
+            return;
+        }
+    }
+}
+
+}  // namespace reference_kernel
