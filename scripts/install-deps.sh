@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need, and only
-# those that are missing.
+# those that are missing; --sanitize adds those of scripts/sanitize.sh.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,8 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils appstream
 )
+# scripts/sanitize.sh also fuzzes with clang and its libFuzzer runtime.
+[ "${1:-}" = "--sanitize" ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

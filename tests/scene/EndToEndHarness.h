@@ -97,7 +97,8 @@ protected:
         EXPECT_TRUE(Unexpected.empty()) << "unexpected dialog: " << Unexpected.front().Prompt;
     }
 
-    // The answers to the coming dialogs, in order; nullopt accepts the default.
+    // The answers to the coming dialogs, in order; nullopt accepts the default, "" empties
+    // the field.
     void WillAnswer(std::vector<std::optional<std::string>> Texts) {
         Answers.insert(Answers.end(), Texts.begin(), Texts.end());
     }
@@ -176,6 +177,11 @@ private:
             QLineEdit* Edit = EingabeDialog->Edit;
             if (Answer) {
                 Edit->selectAll();
+                // "" empties the field, as Backspace on the selected default does.
+                if (Answer->empty()) {
+                    QKeyEvent Backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+                    QApplication::sendEvent(Edit, &Backspace);
+                }
                 for (QChar Character : QString::fromStdString(*Answer)) {
                     QKeyEvent Key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                                   QString(Character));
