@@ -13,10 +13,12 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 // --- module start values and file names ------------------------------------------
 
@@ -346,7 +348,9 @@ TEST_F(ShellTest, DefaultErrorReportIsAMessageBoxOverTheMainWindow) {
 
 TEST(ShellEnd, DefaultEndProgramFlushesFilesAndExitsAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string Name = testing::TempDir() + "shell_end_program.txt";
+    // One file per user: another user's file in the shared /tmp could not be replaced.
+    const std::string Name =
+        testing::TempDir() + "shell_end_program_" + std::to_string(getuid()) + ".txt";
     std::remove(Name.c_str());
     EXPECT_EXIT(
         {
@@ -360,6 +364,7 @@ TEST(ShellEnd, DefaultEndProgramFlushesFilesAndExitsAtOnce) {
     const std::string Content((std::istreambuf_iterator<char>(Written)),
                               std::istreambuf_iterator<char>());
     EXPECT_EQ(Content, "letzte Zeile\n");
+    std::remove(Name.c_str());
 }
 
 // --- the surface on the screen -------------------------------------------------------------
