@@ -9,7 +9,16 @@
 #include "scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,6 +76,85 @@ void PutSeenPixel(long long X, long long Y, int ColourIndex) {
 
 }  // namespace
 
+int ExactSunThreads = 0;
+std::function<void()> ExactSunProgress;
+int ExactSunProgressMilliseconds = 50;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The traced pixels of one exact image: the seen columns and rows of the box, the
+// classification of each pixel (column by column, each from the top row down), and for
+// each column the number of its pixels still being traced.
+struct TExactWork {
+    std::vector<long long> Columns, Rows;
+    std::size_t Count = 0;
+    std::vector<TExactPixel> Pixels;
+    std::unique_ptr<std::atomic<std::size_t>[]> PixelsLeft;
+    std::atomic<std::size_t> Next{0};
+    std::atomic<bool> Failed{false};
+    std::mutex FailureLock;
+    std::exception_ptr Failure;  // the first failure, read after all threads have ended
+};
+
+std::size_t ExactSunThreadCount() {
+    if (ExactSunThreads > 0) return static_cast<std::size_t>(ExactSunThreads);
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Takes the next pixel nobody has taken and classifies it; false when none is left.
+bool TraceNextPixel(TExactWork& Work) {
+    const std::size_t i = Work.Next.fetch_add(1, std::memory_order_relaxed);
+    if (i >= Work.Count) return false;
+    const std::size_t Column = i / Work.Rows.size();
+    const std::size_t Row = i % Work.Rows.size();
+    try {
+        Work.Pixels[i] = ClassifyExactPixel(static_cast<int>(Work.Columns[Column]),
+                                            static_cast<int>(Work.Rows[Row]));
+    } catch (...) {
+        // The first failure ends the image; the caller reports it after all threads end.
+        const std::lock_guard<std::mutex> Lock(Work.FailureLock);
+        if (!Work.Failure) Work.Failure = std::current_exception();
+        Work.Failed.store(true);
+        Work.Next.store(Work.Count, std::memory_order_relaxed);
+    }
+    // The pixel's classification is published with the column's count.
+    Work.PixelsLeft[Column].fetch_sub(1, std::memory_order_release);
+    return true;
+}
+
+void TraceRemaining(TExactWork& Work) {
+    while (TraceNextPixel(Work)) {
+    }
+}
+
+// Draws, in the order of the columns from the left and within a column from the top
+// row down, every column from Drawn on whose pixels are all classified, as long as no
+// column before it is missing. Returns the number of columns drawn so far.
+std::size_t DrawFinishedColumns(TExactWork& Work, std::size_t Drawn) {
+    if (Work.Failed.load()) return Drawn;
+    for (; Drawn < Work.Columns.size(); ++Drawn) {
+        if (Work.PixelsLeft[Drawn].load(std::memory_order_acquire) != 0) break;
+        const long long Column = Work.Columns[Drawn];
+        const long long MirrorColumn = 2LL * CentreColumn - Column;
+        const TExactPixel* Pixel = &Work.Pixels[Drawn * Work.Rows.size()];
+        for (const long long Row : Work.Rows) {
+            PutSeenPixel(Column, Row, Pixel->Colour);
+            PutSeenPixel(MirrorColumn, Row, Pixel->Colour);
+            if (Pixel->Reflected) {
+                const long long ReflectedRow = 2LL * HorizonRow - Row;
+                PutSeenPixel(Column, ReflectedRow, Pixel->ReflexColour);
+                PutSeenPixel(MirrorColumn, ReflectedRow, Pixel->ReflexColour);
+            }
+            ++Pixel;
+        }
+    }
+    return Drawn;
+}
+
+}  // namespace
+
 TExactPixel ClassifyExactPixel(int Column, int Row) {
     // The viewing direction of the pixel: azimuth from the column, elevation from the row.
     TPolar View;
@@ -109,21 +197,41 @@ TExactPixel ClassifyExactPixel(int Column, int Row) {
 void DrawExactSun(int LowerRow, int UpperRow) {
     ExactShapeDrawn = true;
     const TExactBox Box = ExactSunBox(LowerRow, UpperRow);
-    // Column by column from the left, each from the top row down.
-    for (long long Column = Box.FirstColumn; Column <= Box.LastColumn; ++Column) {
-        if (!ColumnSeen(Column)) continue;
-        const long long MirrorColumn = 2LL * CentreColumn - Column;
-        for (long long Row = Box.FirstRow; Row <= Box.LastRow; ++Row) {
-            if (!RowSeen(Row)) continue;
-            const TExactPixel Pixel =
-                ClassifyExactPixel(static_cast<int>(Column), static_cast<int>(Row));
-            PutSeenPixel(Column, Row, Pixel.Colour);
-            PutSeenPixel(MirrorColumn, Row, Pixel.Colour);
-            if (Pixel.Reflected) {
-                const long long ReflectedRow = 2LL * HorizonRow - Row;
-                PutSeenPixel(Column, ReflectedRow, Pixel.ReflexColour);
-                PutSeenPixel(MirrorColumn, ReflectedRow, Pixel.ReflexColour);
-            }
+    TExactWork Work;
+    for (long long Column = Box.FirstColumn; Column <= Box.LastColumn; ++Column)
+        if (ColumnSeen(Column)) Work.Columns.push_back(Column);
+    for (long long Row = Box.FirstRow; Row <= Box.LastRow; ++Row)
+        if (RowSeen(Row)) Work.Rows.push_back(Row);
+    if (Work.Columns.empty() || Work.Rows.empty()) return;
+    Work.Count = Work.Columns.size() * Work.Rows.size();
+    Work.Pixels.resize(Work.Count);
+    Work.PixelsLeft = std::make_unique<std::atomic<std::size_t>[]>(Work.Columns.size());
+    for (std::size_t i = 0; i < Work.Columns.size(); ++i)
+        Work.PixelsLeft[i] = Work.Rows.size();
+
+    // This thread traces too, and between its pixels draws the columns that are done.
+    const std::size_t Threads = std::min<std::size_t>(ExactSunThreadCount(), Work.Count);
+    std::vector<std::thread> Pool;
+    for (std::size_t i = 1; i < Threads; ++i) {
+        try {
+            Pool.emplace_back(TraceRemaining, std::ref(Work));
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the others share the work
         }
     }
+    std::size_t Drawn = 0;
+    Clock::time_point LastShown = Clock::now();
+    while (TraceNextPixel(Work)) {
+        const std::size_t Before = Drawn;
+        Drawn = DrawFinishedColumns(Work, Drawn);
+        if (Drawn > Before && ExactSunProgress &&
+            Clock::now() - LastShown >= std::chrono::milliseconds(ExactSunProgressMilliseconds)) {
+            ExactSunProgress();
+            LastShown = Clock::now();
+        }
+    }
+    for (std::thread& Thread : Pool)
+        Thread.join();
+    if (Work.Failure) std::rethrow_exception(Work.Failure);
+    DrawFinishedColumns(Work, Drawn);
 }

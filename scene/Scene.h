@@ -76,6 +76,13 @@ Extended FindApparentHorizon();
 void FindSunLimbs(int StartRow, Extended SunAltitude);
 
 void DrawExactSun(int LowerRow, int UpperRow);
+// Threads that trace the exact image (the calling one among them); 0: one per core.
+extern int ExactSunThreads;
+// Called while the exact image computes, after newly finished columns have been drawn,
+// at most every ExactSunProgressMilliseconds (ms, 50); the shell shows the surface
+// there. Empty: nothing is called.
+extern std::function<void()> ExactSunProgress;
+extern int ExactSunProgressMilliseconds;
 // What the exact image sets for the traced pixel (Column, Row): Colour for the pixel
 // and its mirror column; when Reflected, ReflexColour for the two reflected pixels at
 // row 2 * HorizonRow - Row.

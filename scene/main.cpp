@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     OpenGraphics("Courier", 10, 0);
     StartRoutine = SceneStart;
     StepRoutine = SceneStep;
+    // The exact image shows its finished columns while it computes.
+    ExactSunProgress = ShowSurfaceNow;
 
     Grundfenster->showFullScreen();
     const int ExitCode = Application.exec();

@@ -1,0 +1,144 @@
+// The exact sun image traced on several threads: the same picture, pixel for pixel, as
+// every pixel traced and set one after the other column by column; finished columns
+// appear in order while the image computes.
+#include "graphics/KernGraf.h"
+#include "graphics/ModulGraf.h"
+#include "shell/FensterGraf.h"
+#include "tests/scene/DrawingSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <vector>
+
+using namespace picture_test;
+
+namespace {
+
+class ExactSunParallel : public testing::Test {
+protected:
+    void TearDown() override {
+        ExactSunThreads = 0;
+        ExactSunProgress = nullptr;
+        ExactSunProgressMilliseconds = 50;
+    }
+};
+
+// The last row of the box: one below the lower row, or the horizon row when the sun's
+// lower limb lies below elevation 0.
+int LastRowOf(int LowerRow) {
+    return SunLowerLimb >= 0 ? LowerRow + 1 : HorizonRow;
+}
+
+// Every pixel of the box traced and set in turn: the columns from the left, each from the
+// top row down, the mirror column and the reflected row with it.
+QImage DrawnOneByOne(int LowerRow, int UpperRow) {
+    CreateDrawingSurface(DrawingSurface.Image.width(), DrawingSurface.Image.height());
+    const int LastRow = LastRowOf(LowerRow);
+    for (int Column = SunLeftColumn - 1; Column <= CentreColumn; ++Column)
+        for (int Row = UpperRow; Row <= LastRow; ++Row) {
+            const TExactPixel Pixel = ClassifyExactPixel(Column, Row);
+            PutPixel(Column, Row, Pixel.Colour);
+            PutPixel(2 * CentreColumn - Column, Row, Pixel.Colour);
+            if (Pixel.Reflected) {
+                PutPixel(Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
+                PutPixel(2 * CentreColumn - Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
+            }
+        }
+    return DrawingSurface.Image.copy();
+}
+
+QImage DrawnOn(int Threads, int LowerRow, int UpperRow) {
+    CreateDrawingSurface(DrawingSurface.Image.width(), DrawingSurface.Image.height());
+    ExactSunThreads = Threads;
+    DrawExactSun(LowerRow, UpperRow);
+    return DrawingSurface.Image.copy();
+}
+
+struct TSceneCase {
+    const char* Name;
+    bool Homogeneous, DirectReflex;
+    long double SunAltitudeDegrees;
+    // Rows below the horizon traced as well (the lower limb set to 0 and the lower row
+    // that many rows below the horizon): pixels that are set twice, as a traced row and
+    // as the reflection of another, get the colour of the later write.
+    int RowsBelowHorizon;
+};
+
+const TSceneCase Scenes[] = {
+    {"barometric, sun cut by the horizon", false, false, -0.5L, -1},
+    {"barometric, direct reflection", false, true, -0.3L, -1},
+    {"homogeneous, direct reflection", true, true, -0.3L, -1},
+    {"reflection written over traced rows", false, true, -0.1L, 4},
+};
+
+}  // namespace
+
+TEST_F(ExactSunParallel, EveryNumberOfThreadsDrawsThePixelsOfTheOneByOneOrder) {
+    for (const TSceneCase& Scene : Scenes) {
+        SCOPED_TRACE(Scene.Name);
+        EnterDefaultInputs();
+        HomogeneousAtmosphere = Scene.Homogeneous;
+        SunAltitude = Scene.SunAltitudeDegrees * DegreeFactor;
+        SetUpSceneOn(500, 269);
+        ASSERT_TRUE(SunVisible);
+        DirectReflexMode = Scene.DirectReflex;
+        int LowerRow = SunLowerRow;
+        if (Scene.RowsBelowHorizon >= 0) {
+            SunLowerLimb = 0;
+            LowerRow = HorizonRow + Scene.RowsBelowHorizon;
+        }
+        const QImage Expected = DrawnOneByOne(LowerRow, SunUpperRow);
+        EXPECT_GT(CountPixels(0, 0, MaxX(), MaxY(), SunColour), 20);
+        for (int Threads : {1, 2, 7, 0}) {
+            SCOPED_TRACE(testing::Message() << Threads << " threads");
+            EXPECT_TRUE(DrawnOn(Threads, LowerRow, SunUpperRow) == Expected);
+        }
+    }
+}
+
+// At every call of the progress hook the drawn columns of the left half are the first
+// ones of the box, and each call shows more of them.
+TEST_F(ExactSunParallel, FinishedColumnsAppearInOrder) {
+    EnterDefaultInputs();
+    SunAltitude = -0.3L * DegreeFactor;
+    SetUpSceneOn(500, 269);
+    ASSERT_TRUE(SunVisible);
+    const int FirstColumn = SunLeftColumn - 1;
+    const int Columns = CentreColumn - FirstColumn + 1;
+    const int LastRow = LastRowOf(SunLowerRow);
+    const QImage Expected = DrawnOneByOne(SunLowerRow, SunUpperRow);
+    ExactSunProgressMilliseconds = 0;
+    for (int Threads : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << Threads << " threads");
+        std::vector<int> Shown;
+        ExactSunProgress = [&] {
+            // Columns of the box whose pixels are all drawn (the surface starts white).
+            int Drawn = 0;
+            while (Drawn < Columns && CountPixels(FirstColumn + Drawn, SunUpperRow,
+                                                  FirstColumn + Drawn, LastRow, ColourWhite) == 0)
+                ++Drawn;
+            const int Untouched =
+                CountPixels(FirstColumn + Drawn, SunUpperRow, CentreColumn, LastRow, ColourWhite);
+            EXPECT_EQ(Untouched, (Columns - Drawn) * (LastRow - SunUpperRow + 1))
+                << "a column drawn before the columns left of it";
+            Shown.push_back(Drawn);
+        };
+        EXPECT_TRUE(DrawnOn(Threads, SunLowerRow, SunUpperRow) == Expected);
+        ASSERT_FALSE(Shown.empty());
+        for (std::size_t i = 1; i < Shown.size(); ++i)
+            EXPECT_GT(Shown[i], Shown[i - 1]);
+        // One thread shows every column as it is done; with more, the columns finished
+        // by the other threads last are drawn after them, for the window to show next.
+        if (Threads == 1) {
+            EXPECT_EQ(static_cast<int>(Shown.size()), Columns);
+            EXPECT_EQ(Shown.back(), Columns);
+        }
+    }
+
+    // The shell's hook without a main window does nothing to the picture.
+    ASSERT_EQ(Grundfenster, nullptr);
+    ExactSunProgress = ShowSurfaceNow;
+    EXPECT_TRUE(DrawnOn(3, SunLowerRow, SunUpperRow) == Expected);
+}
