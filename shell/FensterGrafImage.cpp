@@ -5,6 +5,7 @@
 #include "graphics/KernGraf.h"
 #include "graphics/Surface.h"
 
+#include <QFile>
 #include <QImageWriter>
 
 #include <cstdint>
@@ -29,6 +30,16 @@ void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2
     const QImage Picture = DrawingSurface.Image.copy(X1, Y1, int(Width), int(Height))
                                .convertToFormat(QImage::Format_RGB32);
     if (Picture.isNull()) Fail(QStringLiteral("zu wenig Speicher für das Bild"));
-    QImageWriter Writer(Name, "BMP");
-    if (!Writer.write(Picture)) Fail(Writer.errorString());
+    // Written through our own file, so that a failing device (a full disk) is named by
+    // its reason, and a half-written file is not left behind.
+    QFile File(Name);
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(File.errorString());
+    QImageWriter Writer(&File, "BMP");
+    if (!Writer.write(Picture) || !File.flush()) {
+        const QString Reason =
+            File.error() != QFileDevice::NoError ? File.errorString() : Writer.errorString();
+        File.close();
+        QFile::remove(Name);
+        Fail(Reason);
+    }
 }
