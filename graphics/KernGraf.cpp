@@ -253,12 +253,24 @@ void OutTextXY(int X, int Y, const std::string& Text, int ColourIndex) {
     const QFontMetrics Metrics(DrawingSurface.Font);
     const int W = Metrics.horizontalAdvance(String), H = Metrics.height();
     DrawingSurface.FontColour = PaletteColour(ColourIndex);
-    const int Column = HorizontalAlign == 1 ? X - W / 2 : HorizontalAlign == 2 ? X - W : X;
-    const int Row = VerticalAlign == 1 ? Y - H / 2 : VerticalAlign == 2 ? Y : Y - H;
+    // Taken as 64-bit: a point at the world window's guard value 2147483647 lies
+    // far off the surface, and so does its text, box and all.
+    const std::int64_t Column = HorizontalAlign == 1   ? std::int64_t(X) - W / 2
+                                : HorizontalAlign == 2 ? std::int64_t(X) - W
+                                                       : X;
+    const std::int64_t Row = VerticalAlign == 1   ? std::int64_t(Y) - H / 2
+                             : VerticalAlign == 2 ? Y
+                                                  : std::int64_t(Y) - H;
+    // Glyphs may reach a little beyond their cell; a margin of one cell height keeps
+    // every text that can show a pixel.
+    const std::int64_t Margin = std::max(H, 0);
+    if (Column + W + Margin < 0 || Column - Margin > DrawingSurface.Image.width() ||
+        Row + H + Margin < 0 || Row - Margin > DrawingSurface.Image.height())
+        return;
 
     QPainter Painter(&DrawingSurface.Image);
     if (TextBackground != -1)
-        Painter.fillRect(QRect(Column, Row, W, H),
+        Painter.fillRect(QRect(int(Column), int(Row), W, H),
                          QColor(DeviceToRgb(PaletteColour(TextBackground))));
     // Glyphs in the font colour only, the same on every machine with the same fonts.
     QFont Font = DrawingSurface.Font;
@@ -266,7 +278,7 @@ void OutTextXY(int X, int Y, const std::string& Text, int ColourIndex) {
     Painter.setRenderHint(QPainter::TextAntialiasing, false);
     Painter.setFont(Font);
     Painter.setPen(QColor(DeviceToRgb(DrawingSurface.FontColour)));
-    Painter.drawText(QPoint(Column, Row + Metrics.ascent()), String);
+    Painter.drawText(QPoint(int(Column), int(Row) + Metrics.ascent()), String);
     Painter.end();
     ++DrawingSurface.Generation;
 }

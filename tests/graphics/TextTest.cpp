@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QRect>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -102,6 +103,29 @@ TEST_F(TextTest, TransparentBackgroundLeavesThePictureUnderTheText) {
                 ++TextPixels;
             }
     EXPECT_GT(TextPixels, 10);
+}
+
+TEST_F(TextTest, TextAtTheGuardValueLiesOffTheSurfaceAndDrawsNothing) {
+    // A label placed at a row or column the world window reports as 2147483647 (or
+    // at the other end of the integers) lies far off the surface, box and all.
+    struct {
+        int X, Y;
+        unsigned char H, V;
+    } Cases[] = {
+        {10, INT_MAX, 0, 1}, {10, INT_MAX, 0, 2},      {INT_MAX, 50, 0, 0},
+        {INT_MAX, 50, 1, 1}, {INT_MAX, INT_MAX, 0, 2}, {INT_MIN, 50, 2, 0},
+        {10, INT_MIN, 0, 0}, {INT_MIN, INT_MIN, 1, 1},
+    };
+    SetTextBackground(101);
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << Case.X << ", " << Case.Y << " aligned " << int(Case.H)
+                                        << ", " << int(Case.V));
+        SetTextAlign(Case.H, Case.V);
+        OutTextXY(Case.X, Case.Y, " Totalreflexion bis -0.50 ! ", 100);
+        EXPECT_TRUE(Changed().isEmpty()) << Changed().x() << ", " << Changed().y() << ", "
+                                         << Changed().width() << " x " << Changed().height();
+        EXPECT_EQ(DrawingSurface.FontColour, Palette(100));
+    }
 }
 
 TEST_F(TextTest, CodePage1252TextIsDrawn) {
