@@ -161,6 +161,9 @@ TEST_F(DrawingTest, FillColourScalesThePaletteColourByIntensity) {
         EXPECT_TRUE(FillPenSolid);
         EXPECT_EQ(BorderColour, 101);
     }
+    // 30 x 1.15 is 34.5 in extended: k rounds to the even 34 (35 would give green 14).
+    SetFillColour(30, 100, 101);
+    EXPECT_EQ(FillColour, 0x070D1Bu);
     SetFillColour(221, ColourWhite, ColourWhite);
     EXPECT_EQ(FillColour, 0xFEFEFEu);
     SetFillColour(255, ColourYellow, ColourYellow);
