@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -228,11 +229,15 @@ std::string FormatReal(Extended X, Extended Code) {
         D = int(std::nearbyint((std::clamp(Code, -1000.0L, 1000.0L) - Whole) * 10));
     }
     std::string Text;
+    // Fixed point, correctly rounded as printf does, but with a decimal point whatever
+    // the C locale says (Qt sets the user's locale, which may want a comma).
     auto Print = [&Text](int Width, int Decimals, Extended Value) {
-        const int Length = std::snprintf(nullptr, 0, "%*.*Lf", Width, Decimals, Value);
-        Text.assign(std::size_t(std::max(Length, 0)) + 1, '\0');
-        std::snprintf(Text.data(), Text.size(), "%*.*Lf", Width, Decimals, Value);
-        Text.pop_back();
+        char Digits[6000];  // the largest extended value has 4933 integer digits
+        const auto End = std::to_chars(Digits, Digits + sizeof Digits, Value,
+                                       std::chars_format::fixed, Decimals);
+        const std::size_t Length = End.ec == std::errc() ? std::size_t(End.ptr - Digits) : 0;
+        Text.assign(Length < std::size_t(Width) ? std::size_t(Width) - Length : 0, ' ');
+        Text.append(Digits, Length);
     };
     if (D > 0)
         Print(std::max(W + D + 2, 0), D, X);
