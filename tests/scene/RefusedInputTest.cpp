@@ -63,22 +63,23 @@ protected:
     void SetUp() override {
         EndToEndTest::SetUp();
         ReportRefusedNumber = [this](const std::string& Message) { Refusals.push_back(Message); };
-        // The text cursor's column while each dialog is open.
-        CursorWatch.setInterval(1);
-        QObject::connect(&CursorWatch, &QTimer::timeout, [this] {
-            if (EingabeDialog != nullptr && EingabeDialog->isVisible())
-                CursorColumns.insert(TextCursorX);
-        });
-        CursorWatch.start();
+        // The text cursor's column each time the dialog is shown.
+        EingabeDialog->installEventFilter(&CursorWatch);
     }
     void TearDown() override {
-        CursorWatch.stop();
+        if (EingabeDialog != nullptr) EingabeDialog->removeEventFilter(&CursorWatch);
         ReportRefusedNumber = SavedReportRefusedNumber;
         EndToEndTest::TearDown();
     }
     std::vector<std::string> Refusals;
-    std::set<int> CursorColumns;
-    QTimer CursorWatch;
+    struct TCursorWatch : QObject {
+        std::set<int> Columns;
+        bool eventFilter(QObject*, QEvent* Event) override {
+            if (Event->type() == QEvent::Show) Columns.insert(TextCursorX);
+            return false;
+        }
+    } CursorWatch;
+    const std::set<int>& CursorColumns = CursorWatch.Columns;
     const std::function<void(const std::string&)> SavedReportRefusedNumber = ReportRefusedNumber;
 };
 
