@@ -79,12 +79,12 @@ BENCHMARK(BM_SetUpSceneDefaults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)-
 // program's default, one per core of the machine).
 void BM_DrawExactSun(benchmark::State& State) {
     UseDefaultScene(false, -0.3L);
-    ExactSunThreads = static_cast<int>(State.range(0));
+    TracingThreads = static_cast<int>(State.range(0));
     const Clock::time_point Begin = Clock::now();
     for (auto _ : State)
         DrawExactSun(SunLowerRow, SunUpperRow);
     const double Each = MillisecondsSince(Begin) / static_cast<double>(State.iterations());
-    ExactSunThreads = 0;
+    TracingThreads = 0;
     const double Pixels = ExactSunPixels();
     State.counters["traced_pixels"] = Pixels;
     State.counters["wall_ms"] = Each;
@@ -111,11 +111,11 @@ void BM_ExactSunParallelEfficiency(benchmark::State& State) {
     const int Threads = UsableCores();
     double One = 0, All = 0, FastestOne = 1e300, FastestAll = 1e300;
     for (auto _ : State) {
-        ExactSunThreads = 1;
+        TracingThreads = 1;
         Clock::time_point Begin = Clock::now();
         DrawExactSun(SunLowerRow, SunUpperRow);
         const double T1 = MillisecondsSince(Begin);
-        ExactSunThreads = Threads;
+        TracingThreads = Threads;
         Begin = Clock::now();
         DrawExactSun(SunLowerRow, SunUpperRow);
         const double TN = MillisecondsSince(Begin);
@@ -124,7 +124,7 @@ void BM_ExactSunParallelEfficiency(benchmark::State& State) {
         FastestOne = std::min(FastestOne, T1);
         FastestAll = std::min(FastestAll, TN);
     }
-    ExactSunThreads = 0;
+    TracingThreads = 0;
     const double Runs = static_cast<double>(State.iterations());
     State.counters["threads"] = Threads;
     State.counters["one_thread_ms"] = One / Runs;

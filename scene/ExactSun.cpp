@@ -76,9 +76,14 @@ void PutSeenPixel(long long X, long long Y, int ColourIndex) {
 
 }  // namespace
 
-int ExactSunThreads = 0;
+int TracingThreads = 0;
 std::function<void()> ExactSunProgress;
 int ExactSunProgressMilliseconds = 50;
+
+int TracingThreadCount() {
+    if (TracingThreads > 0) return TracingThreads;
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 namespace {
 
@@ -97,11 +102,6 @@ struct TExactWork {
     std::mutex FailureLock;
     std::exception_ptr Failure;  // the first failure, read after all threads have ended
 };
-
-std::size_t ExactSunThreadCount() {
-    if (ExactSunThreads > 0) return static_cast<std::size_t>(ExactSunThreads);
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // Takes the next pixel nobody has taken and classifies it; false when none is left.
 bool TraceNextPixel(TExactWork& Work) {
@@ -210,7 +210,8 @@ void DrawExactSun(int LowerRow, int UpperRow) {
         Work.PixelsLeft[i] = Work.Rows.size();
 
     // This thread traces too, and between its pixels draws the columns that are done.
-    const std::size_t Threads = std::min<std::size_t>(ExactSunThreadCount(), Work.Count);
+    const std::size_t Threads =
+        std::min<std::size_t>(static_cast<std::size_t>(TracingThreadCount()), Work.Count);
     std::vector<std::thread> Pool;
     for (std::size_t i = 1; i < Threads; ++i) {
         try {

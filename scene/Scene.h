@@ -74,10 +74,20 @@ void SetUpScene();
 bool RayTurnsBack(Extended Elevation);
 Extended FindApparentHorizon();
 void FindSunLimbs(int StartRow, Extended SunAltitude);
+// The sun-limb walk's rays traced ahead on other threads: Begin starts tracing the rows
+// from FirstRow down with Trace (elevation in rad; false: totally reflected; Arrival in
+// rad); RowArrival gives the result for Row (elevation e), waiting for it or tracing it
+// itself, the same as Trace(e, Arrival); End stops the threads.
+void BeginRowsAhead(int FirstRow, bool (*Trace)(Extended Elevation, Extended& Arrival));
+bool RowArrival(int Row, Extended e, Extended& Arrival);
+void EndRowsAhead();
 
 void DrawExactSun(int LowerRow, int UpperRow);
-// Threads that trace the exact image (the calling one among them); 0: one per core.
-extern int ExactSunThreads;
+// Threads that trace the exact image and the rows of the sun-limb search (the calling
+// one among them); 0: one per core.
+extern int TracingThreads;
+// TracingThreads, or the number of cores (at least 1) when it is 0.
+int TracingThreadCount();
 // Called while the exact image computes, after newly finished columns have been drawn,
 // at most every ExactSunProgressMilliseconds (ms, 50); the shell shows the surface
 // there. Empty: nothing is called.

@@ -104,6 +104,8 @@ void FindSunLimbs(int StartRow, Extended SunAltitude) {
     bool SearchedAbove = false;
     SunVisible = true;
     int Row = StartRow;
+    // The rows below are traced ahead on other threads; each row reads its own trace.
+    BeginRowsAhead(StartRow, ArrivalElevation);
     while (!LowerFound) {
         const Extended e = PixelToWorldY(Row);
         // Below the apparent horizon before any part of the sun: the sun has set.
@@ -117,7 +119,7 @@ void FindSunLimbs(int StartRow, Extended SunAltitude) {
             break;
         }
         Extended E;
-        if (ArrivalElevation(e, E)) {
+        if (RowArrival(Row, e, E)) {
             if (!UpperFound) {
                 UpperFound = (E < SunAltitude + r);
                 // Already the first row is below the sun's upper edge: walk down from the
@@ -153,6 +155,7 @@ void FindSunLimbs(int StartRow, Extended SunAltitude) {
         }
         Row = Row + 1;
     }
+    EndRowsAhead();
     if (SunVisible) {
         // 0: the disc as high as it is wide; 1: squeezed to nothing.
         Flattening = 1 - ((SunUpperLimb - SunLowerLimb) * 0.5L) / r;

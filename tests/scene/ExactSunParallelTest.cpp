@@ -10,6 +10,7 @@
 
 #include <QImage>
 
+#include <cstring>
 #include <vector>
 
 using namespace picture_test;
@@ -19,7 +20,7 @@ namespace {
 class ExactSunParallel : public testing::Test {
 protected:
     void TearDown() override {
-        ExactSunThreads = 0;
+        TracingThreads = 0;
         ExactSunProgress = nullptr;
         ExactSunProgressMilliseconds = 50;
     }
@@ -51,7 +52,7 @@ QImage DrawnOneByOne(int LowerRow, int UpperRow) {
 
 QImage DrawnOn(int Threads, int LowerRow, int UpperRow) {
     CreateDrawingSurface(DrawingSurface.Image.width(), DrawingSurface.Image.height());
-    ExactSunThreads = Threads;
+    TracingThreads = Threads;
     DrawExactSun(LowerRow, UpperRow);
     return DrawingSurface.Image.copy();
 }
@@ -141,4 +142,66 @@ TEST_F(ExactSunParallel, FinishedColumnsAppearInOrder) {
     ASSERT_EQ(Grundfenster, nullptr);
     ExactSunProgress = ShowSurfaceNow;
     EXPECT_TRUE(DrawnOn(3, SunLowerRow, SunUpperRow) == Expected);
+}
+
+namespace {
+
+// What the sun-limb search leaves, compared bit for bit.
+struct TLimbs {
+    bool Visible;
+    Extended Upper, Lower, Altitude, Flat;
+    int UpperRow, LowerRow;
+};
+
+TLimbs LimbsOn(int Threads) {
+    TracingThreads = Threads;
+    SetUpSceneOn(500, 269);
+    return {SunVisible, SunUpperLimb, SunLowerLimb, ApparentSunAltitude,
+            Flattening, SunUpperRow,  SunLowerRow};
+}
+
+bool SameBits(Extended A, Extended B) {
+    return std::memcmp(&A, &B, 10) == 0;
+}
+
+struct TLimbCase {
+    const char* Name;
+    bool Homogeneous;
+    long double SunAltitudeDegrees, FocalLengthMm, GroundPressureMbar;
+};
+
+const TLimbCase LimbCases[] = {
+    {"default", false, 0.2L, 200, 1013},
+    {"homogeneous", true, 0.2L, 200, 1013},
+    {"sun cut by the horizon", false, -0.5L, 200, 1013},
+    {"sun set", false, -3, 200, 1013},
+    // The sun's upper edge above the top row: the walk first searches upwards.
+    {"upper edge above the picture", false, 1.2L, 1500, 1013},
+    {"lower edge in the total-reflection band", false, 0.3L, 400, 5065},
+};
+
+}  // namespace
+
+// The rows traced ahead on other threads give the walk exactly what it traces alone.
+TEST_F(ExactSunParallel, SunLimbSearchIsTheSameOnAnyNumberOfThreads) {
+    for (const TLimbCase& Case : LimbCases) {
+        SCOPED_TRACE(Case.Name);
+        EnterDefaultInputs();
+        HomogeneousAtmosphere = Case.Homogeneous;
+        SunAltitude = Case.SunAltitudeDegrees * DegreeFactor;
+        FocalLength = Case.FocalLengthMm;
+        GroundPressure = Case.GroundPressureMbar * 100;
+        const TLimbs Alone = LimbsOn(1);
+        for (int Threads : {2, 7, 0}) {
+            SCOPED_TRACE(testing::Message() << Threads << " threads");
+            const TLimbs Shared = LimbsOn(Threads);
+            EXPECT_EQ(Alone.Visible, Shared.Visible);
+            EXPECT_TRUE(SameBits(Alone.Upper, Shared.Upper));
+            EXPECT_TRUE(SameBits(Alone.Lower, Shared.Lower));
+            EXPECT_TRUE(SameBits(Alone.Altitude, Shared.Altitude));
+            EXPECT_TRUE(SameBits(Alone.Flat, Shared.Flat));
+            EXPECT_EQ(Alone.UpperRow, Shared.UpperRow);
+            EXPECT_EQ(Alone.LowerRow, Shared.LowerRow);
+        }
+    }
 }
