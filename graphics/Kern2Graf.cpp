@@ -91,7 +91,8 @@ void DrawEllipse(int CX, int CY, int RX, int RY) {
     };
 
     const TDeviceColour Pen = Palette(std::clamp(BorderColour, -1, 255));
-    const bool Outline = DrawingSurface.PenSolid, Fill = DrawingSurface.BrushSolid;
+    const bool Outline = DrawingSurface.PenStyle == TStyle::Solid,
+               Fill = DrawingSurface.BrushStyle == TStyle::Solid;
     const int Mode = DrawingSurface.PenMode;
     TSpan Above = SpanOfRow(Top - 1), Here = SpanOfRow(Top);
     for (std::int64_t Row = Top; Row <= Bottom; ++Row) {

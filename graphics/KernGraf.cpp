@@ -93,7 +93,7 @@ void SetTextBackground(int ColourIndex) {
 // --- drawing primitives -------------------------------------------------------
 
 unsigned int FillColour = 0xFFFFFF;
-bool FillPenSolid = true;
+TStyle FillPenStyle = TStyle::Solid;
 int BorderColour = 0;
 
 int MaxX() {
@@ -129,14 +129,14 @@ void SetFillColour(int Intensity, int ColourIndex, int BorderIndex) {
                         Blue = Scaled((Colour >> 16) & 0xFF);
     FillColour = Red + 256 * Green + 65536 * Blue;
     DrawingSurface.BrushColour = FillColour;
-    FillPenSolid = BorderIndex != ColourIndex;
+    FillPenStyle = BorderIndex == ColourIndex ? TStyle::Clear : TStyle::Solid;
     BorderColour = BorderIndex;
 }
 
 void FillBox(int X, int Y, int Width, int Height) {
-    const bool SavedPenSolid = DrawingSurface.PenSolid;
+    const TStyle SavedPenStyle = DrawingSurface.PenStyle;
     const TDeviceColour SavedBrush = DrawingSurface.BrushColour;
-    DrawingSurface.PenSolid = FillPenSolid;
+    DrawingSurface.PenStyle = FillPenStyle;
     DrawingSurface.BrushColour = FillColour;
 
     // The area between the corners, right and bottom edges left out.
@@ -151,8 +151,8 @@ void FillBox(int X, int Y, int Width, int Height) {
     ++DrawingSurface.Generation;
 
     // The frame: each line leaves out its end pixel, which the next one starts with.
-    DrawingSurface.PenSolid = true;
-    if (FillPenSolid) {
+    DrawingSurface.PenStyle = TStyle::Solid;
+    if (FillPenStyle == TStyle::Solid) {
         const int X2 = int(std::clamp<std::int64_t>(std::int64_t(X) + Width, INT32_MIN, INT32_MAX));
         const int Y2 =
             int(std::clamp<std::int64_t>(std::int64_t(Y) + Height, INT32_MIN, INT32_MAX));
@@ -161,16 +161,16 @@ void FillBox(int X, int Y, int Width, int Height) {
         Line(X2, Y2, X, Y2, BorderColour);
         Line(X, Y2, X, Y, BorderColour);
     }
-    DrawingSurface.PenSolid = SavedPenSolid;
+    DrawingSurface.PenStyle = SavedPenStyle;
     DrawingSurface.BrushColour = SavedBrush;
 }
 
 void FillPolygon(int Count, const TPoint* Points) {
     if (Count <= 0 || Points == nullptr) return;
-    const bool SavedPenSolid = DrawingSurface.PenSolid;
+    const TStyle SavedPenStyle = DrawingSurface.PenStyle;
     const TDeviceColour SavedBrush = DrawingSurface.BrushColour;
     DrawingSurface.BrushColour = FillColour;
-    DrawingSurface.PenSolid = FillPenSolid;
+    DrawingSurface.PenStyle = FillPenStyle;
 
     // Even-odd rule: a pixel is filled when a ray from its centre crosses the outline
     // an odd number of times. Scan each row through the pixel centres.
@@ -205,13 +205,13 @@ void FillPolygon(int Count, const TPoint* Points) {
     ++DrawingSurface.Generation;
 
     // The outline in the pen colour of the most recent line.
-    if (FillPenSolid)
+    if (FillPenStyle == TStyle::Solid)
         for (int I = 0; I < Count; ++I) {
             const TPoint& A = Points[I];
             const TPoint& B = Points[(I + 1) % Count];
             RasterLine(A.X, A.Y, B.X, B.Y, DrawingSurface.PenColour);
         }
-    DrawingSurface.PenSolid = SavedPenSolid;
+    DrawingSurface.PenStyle = SavedPenStyle;
     DrawingSurface.BrushColour = SavedBrush;
 }
 

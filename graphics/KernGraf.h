@@ -24,10 +24,10 @@ void NoRoutine();
 extern TRoutine StartRoutine;
 extern TRoutine StepRoutine;
 
-extern std::string ProgramTitle; // executable's file name without directory and extension
-extern std::string StatusText;   // shown after ProgramTitle in the caption
+extern std::string ProgramTitle;  // executable's file name without directory and extension
+extern std::string StatusText;    // shown after ProgramTitle in the caption
 extern int ScreenWidth, ScreenHeight;
-extern int CharWidth, CharHeight; // size of "T" in the surface's font
+extern int CharWidth, CharHeight;  // size of "T" in the surface's font
 extern int TextCursorX, TextCursorY;
 
 // Computes ProgramTitle from the executable's full path (start-up of KernGraf): the
@@ -35,23 +35,26 @@ extern int TextCursorX, TextCursorY;
 std::string ProgramTitleOf(const std::string& ExecutablePath);
 
 void OpenGraphics(const std::string& FontName, int FontSize, int Bold);
-void SetFont(const std::string& Name, int Size, int Bold); // Size in points; bold only for Bold == 1
+void SetFont(const std::string& Name, int Size,
+             int Bold);  // Size in points; bold only for Bold == 1
 void ClearScreen();
 
 // --- keyboard buffer ----------------------------------------------------------
-extern std::string KeyBuffer; // one byte per key code, oldest first, at most 255
-int ReadKey();                // oldest code, removed; 0 when empty
+extern std::string KeyBuffer;  // one byte per key code, oldest first, at most 255
+int ReadKey();                 // oldest code, removed; 0 when empty
 bool KeyPressed();
 
 // --- palette and named colours ------------------------------------------------
 // Palette[Index + 1] holds the device colour of colour index Index (-1..255).
 extern unsigned int PaletteTable[257];
-inline unsigned int& Palette(int Index) { return PaletteTable[Index + 1]; }
+inline unsigned int& Palette(int Index) {
+    return PaletteTable[Index + 1];
+}
 
-extern int ColourWhite, ColourBlack, ColourBlue, ColourGreen, ColourCyan, ColourRed,
-    ColourMagenta, ColourBrown, ColourLightGrey, ColourDarkGrey, ColourLightBlue,
-    ColourLightGreen, ColourLightCyan, ColourLightRed, ColourLightMagenta, ColourYellow;
-extern int TextBackground; // colour index, -1 transparent
+extern int ColourWhite, ColourBlack, ColourBlue, ColourGreen, ColourCyan, ColourRed, ColourMagenta,
+    ColourBrown, ColourLightGrey, ColourDarkGrey, ColourLightBlue, ColourLightGreen,
+    ColourLightCyan, ColourLightRed, ColourLightMagenta, ColourYellow;
+extern int TextBackground;  // colour index, -1 transparent
 
 void SetPaletteEntry(int Index, int Factor, int Red, int Green, int Blue);
 void UseColourPalette();
@@ -64,9 +67,12 @@ struct TPoint {
     int Y = 0;
 };
 
-extern unsigned int FillColour; // device colour
-extern bool FillPenSolid;       // FillPenStyle: solid (true) or clear
-extern int BorderColour;        // colour index
+extern unsigned int FillColour;  // device colour
+// Solid or clear, of a pen or a brush.
+enum class TStyle { Solid, Clear };
+
+extern TStyle FillPenStyle;  // solid: boxes get a border and polygons an outline
+extern int BorderColour;     // colour index
 
 int MaxX();
 int MaxY();
@@ -77,8 +83,8 @@ void FillBox(int X, int Y, int Width, int Height);
 void FillPolygon(int Count, const TPoint* Points);
 
 // --- text output and number formatting ----------------------------------------
-extern unsigned char HorizontalAlign; // 0 start, 1 centre, 2 end at the point
-extern unsigned char VerticalAlign;   // 0 above, 1 centred, 2 below the point
+extern unsigned char HorizontalAlign;  // 0 start, 1 centre, 2 end at the point
+extern unsigned char VerticalAlign;    // 0 above, 1 centred, 2 below the point
 
 std::string FormatReal(Extended X, Extended Code);
 void SetTextAlign(unsigned char Horizontal, unsigned char Vertical);
@@ -89,7 +95,7 @@ void WriteLine(const std::string& Text);
 
 // --- files --------------------------------------------------------------------
 bool FileExists(const std::string& Name);
-namespace KernGraf { // forwards to the window's SaveImageRegion (shell/FensterGraf.h)
+namespace KernGraf {  // forwards to the window's SaveImageRegion (shell/FensterGraf.h)
 void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2);
 }
 

@@ -90,7 +90,7 @@ void RasterSpan(std::int64_t X1, std::int64_t X2, std::int64_t Y, TDeviceColour 
 }
 
 void RasterLine(int X1, int Y1, int X2, int Y2, TDeviceColour Colour) {
-    if (!DrawingSurface.PenSolid) return;
+    if (DrawingSurface.PenStyle == TStyle::Clear) return;
     QImage& Image = DrawingSurface.Image;
     const std::int64_t Dx = std::int64_t(X2) - X1, Dy = std::int64_t(Y2) - Y1;
     const std::int64_t N = std::max(std::llabs(Dx), std::llabs(Dy));  // pixels drawn

@@ -3,23 +3,25 @@
 // only shows the image.
 #pragma once
 
+#include "graphics/KernGraf.h"
+
 #include <QFont>
 #include <QImage>
 
 #include <cstdint>
 #include <string>
 
-using TDeviceColour = std::uint32_t; // red bits 0-7, green 8-15, blue 16-23
+using TDeviceColour = std::uint32_t;  // red bits 0-7, green 8-15, blue 16-23
 
 struct TDrawingSurface {
-    QImage Image; // QImage::Format_RGB32, one pixel per physical screen pixel
+    QImage Image;  // QImage::Format_RGB32, one pixel per physical screen pixel
 
     TDeviceColour PenColour = 0x000000;
-    bool PenSolid = true; // false: clear pen
-    int PenMode = 4;      // raster operation 0..15, 4 = copy
+    TStyle PenStyle = TStyle::Solid;
+    int PenMode = 4;  // raster operation 0..15, 4 = copy
 
     TDeviceColour BrushColour = 0xFFFFFF;
-    bool BrushSolid = true;
+    TStyle BrushStyle = TStyle::Solid;
 
     QFont Font;
     TDeviceColour FontColour = 0x000000;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr Extended Degree = ExactPi / 180;
 constexpr Extended SunRadius = ExactPi / 720;  // rad, 0.25 degrees
-constexpr int ScreenWidth = 1920, ScreenHeight = 1080;
+constexpr int SurfaceWidth = 1920, SurfaceHeight = 1080;
 
 struct TSunMeasure {
     bool Visible = false;
@@ -160,7 +160,7 @@ void PrintReflection() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication Application(argc, argv);
-    CreateDrawingSurface(ScreenWidth, ScreenHeight);
+    CreateDrawingSurface(SurfaceWidth, SurfaceHeight);
     const char* Mode = argc > 1 ? argv[1] : "samples";
     if (std::strcmp(Mode, "sun") == 0)
         PrintSun();

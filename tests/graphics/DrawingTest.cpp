@@ -136,7 +136,7 @@ TEST_F(DrawingTest, LineAppliesEachOfTheSixteenPenModes) {
 }
 
 TEST_F(DrawingTest, ClearPenDrawsNoLine) {
-    DrawingSurface.PenSolid = false;
+    DrawingSurface.PenStyle = TStyle::Clear;
     Line(0, 0, 50, 50, ColourBlack);
     EXPECT_TRUE(Marked().empty());
 }
@@ -158,7 +158,7 @@ TEST_F(DrawingTest, FillColourScalesThePaletteColourByIntensity) {
         SetFillColour(Case.Intensity, 100, 101);
         EXPECT_EQ(FillColour, Case.Expected);
         EXPECT_EQ(DrawingSurface.BrushColour, Case.Expected);
-        EXPECT_TRUE(FillPenSolid);
+        EXPECT_EQ(FillPenStyle, TStyle::Solid);
         EXPECT_EQ(BorderColour, 101);
     }
     // 30 x 1.15 is 34.5 in extended: k rounds to the even 34 (35 would give green 14).
@@ -168,7 +168,7 @@ TEST_F(DrawingTest, FillColourScalesThePaletteColourByIntensity) {
     EXPECT_EQ(FillColour, 0xFEFEFEu);
     SetFillColour(255, ColourYellow, ColourYellow);
     EXPECT_EQ(FillColour, Palette(ColourYellow));
-    EXPECT_FALSE(FillPenSolid);
+    EXPECT_EQ(FillPenStyle, TStyle::Clear);
     EXPECT_EQ(BorderColour, ColourYellow);
 }
 
@@ -251,7 +251,7 @@ TEST_F(DrawingTest, PolygonOutlineTakesThePenColourOfTheLastLine) {
     EXPECT_EQ(At(100, 5), Palette(101));
     EXPECT_EQ(At(55, 40), Palette(101));
     EXPECT_EQ(At(100, 20), Palette(100));
-    EXPECT_TRUE(DrawingSurface.PenSolid);
+    EXPECT_EQ(DrawingSurface.PenStyle, TStyle::Solid);
     EXPECT_EQ(DrawingSurface.BrushColour, Palette(100));
 }
 

@@ -16,7 +16,7 @@ protected:
         SetPenMode(4);
         SetTextAlign(0, 0);
         FillColour = 0xFFFFFF;
-        FillPenSolid = true;
+        FillPenStyle = TStyle::Solid;
         BorderColour = 0;
         DrawingSurface.Image.fill(Qt::white);
     }

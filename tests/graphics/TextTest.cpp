@@ -87,7 +87,7 @@ TEST_F(TextTest, OpaqueBoxIsPlacedByTheAlignment) {
     }
     EXPECT_EQ(DrawingSurface.FontColour, Palette(100));
     EXPECT_EQ(DrawingSurface.BrushColour, 0xFFFFFFu);
-    EXPECT_TRUE(DrawingSurface.BrushSolid);
+    EXPECT_EQ(DrawingSurface.BrushStyle, TStyle::Solid);
 }
 
 TEST_F(TextTest, TransparentBackgroundLeavesThePictureUnderTheText) {
