@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -61,13 +62,23 @@ std::string ImageBaseNameOf(const std::string& ExecutablePath) {
 }
 
 void InitDefaults() {
+    // A log that cannot be created is reported once, at the end: the defaults are then
+    // done, and the next start goes on without the log instead of failing again at once.
+    const char* CreationFailure = nullptr;
+    int CreationError = 0;
     if (!FileExists(DataLogName)) {
         std::FILE* Created = std::fopen(DataLogName, "ab");
-        if (Created == nullptr) FailOnFile("angelegt", DataLogName, errno);
-        const bool Written = std::fputs("\r\n", Created) >= 0;
-        const int WriteError = errno;
-        if (std::fclose(Created) != 0 || !Written)
-            FailOnFile("beschrieben", DataLogName, Written ? errno : WriteError);
+        if (Created == nullptr) {
+            CreationFailure = "angelegt";
+            CreationError = errno;
+        } else {
+            const bool Written = std::fputs("\r\n", Created) >= 0;
+            const int WriteError = errno;
+            if (std::fclose(Created) != 0 || !Written) {
+                CreationFailure = "beschrieben";
+                CreationError = Written ? errno : WriteError;
+            }
+        }
     }
     ImageBaseName = ImageBaseNameOf(ExecutablePath());
     UseColourPalette();
@@ -92,6 +103,7 @@ void InitDefaults() {
 
     if (DataLog != nullptr) std::fclose(DataLog);
     DataLog = std::fopen(DataLogName, "ab");
+    if (CreationFailure != nullptr) FailOnFile(CreationFailure, DataLogName, CreationError);
     if (DataLog == nullptr)
         FailOnFile(
             "zum Anf\xC3\xBCgen ge\xC3\xB6"
@@ -100,13 +112,12 @@ void InitDefaults() {
 }
 
 void ListHelpText() {
-    if (!FileExists(HelpFileName)) return;
+    // The help file's path is in the file system's encoding, not a program text, so it
+    // is tested here as FileExists tests a name: a file that opens for reading.
+    std::error_code NoDirectory;
+    if (std::filesystem::is_directory(HelpFileName, NoDirectory)) return;
     std::ifstream File(HelpFileName, std::ios::binary);
-    if (!File)
-        FailOnFile(
-            "ge\xC3\xB6"
-            "ffnet",
-            HelpFileName, errno);
+    if (!File) return;
     std::string Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
     if (File.bad()) FailOnFile("gelesen", HelpFileName, errno);
     if (Bytes.starts_with("\xEF\xBB\xBF")) Bytes.erase(0, 3);  // UTF-8 byte order mark

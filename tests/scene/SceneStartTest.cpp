@@ -242,6 +242,20 @@ TEST_F(SceneStartTest, UnopenableDataLogEndsTheStart) {
     EXPECT_FALSE(StartDone);
 }
 
+TEST_F(SceneStartTest, UncreatableDataLogEndsOnlyTheFirstStart) {
+    // Every tick starts again after an error; were the log tried again at every start,
+    // the error report would come back at once for good and the user could not go on.
+    ASSERT_TRUE(QDir(WorkDir.path()).mkdir(DataLogName));
+    EXPECT_THROW(SceneStart(), ProgramError);
+    EXPECT_FALSE(StartDone);
+
+    ASSERT_TRUE(StartWith(TAnswers(12, std::nullopt)));
+    EXPECT_THAT(TEingabeDriver::PromptsOf(Driver.Shown),
+                ElementsAreArray(Concat(QuestionPrompts, SeaNumberPrompts)));
+    EXPECT_TRUE(StartDone);
+    EXPECT_EQ(DataLog, nullptr);
+}
+
 TEST_F(SceneStartTest, DoesNothingWhileTheMainWindowIsNotActive) {
     Grundfenster->hide();
     SceneStart();
@@ -367,6 +381,20 @@ TEST_F(HelpTextTest, LastLineWithoutLineEndAndByteOrderMark) {
     const QImage WithEnd = Listed("Zeile 1\nZeile 2\n");
     const QImage WithoutEnd = Listed("\xEF\xBB\xBFZeile 1\r\nZeile 2");
     EXPECT_EQ(WithEnd, WithoutEnd);
+    EXPECT_EQ(TextCursorY, 3 * CharHeight);
+}
+
+TEST_F(HelpTextTest, ListedFromADirectoryWithUmlauts) {
+    // The path is in the file system's encoding (UTF-8), as the executable's path gives it.
+    ASSERT_TRUE(QDir(WorkDir.path())
+                    .mkdir(QString::fromUtf8("\xC3\x9C"
+                                             "bung")));
+    HelpFileName = (WorkDir.path() + QString::fromUtf8("/\xC3\x9C"
+                                                       "bung/Hilfe.txt"))
+                       .toStdString();
+    ClearScreen();
+    const QImage Blank = DrawingSurface.Image.copy();
+    EXPECT_NE(Listed("Zeile 1\nZeile 2\n"), Blank);
     EXPECT_EQ(TextCursorY, 3 * CharHeight);
 }
 
