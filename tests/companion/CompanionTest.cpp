@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -79,6 +80,13 @@ std::string Column(const std::string& Header, const std::string& Row, const std:
     for (std::size_t i = 0; i < Names.size() && i < Values.size(); ++i)
         if (Names[i] == Name) return Values[i];
     return "<no column " + Name + ">";
+}
+
+// A number of the table, written with a decimal point under every locale; read in the
+// "C" locale, since Qt installs the user's locale (perhaps with a decimal comma).
+long double TableNumber(const std::string& Text) {
+    static const locale_t PointLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtold_l(Text.c_str(), nullptr, PointLocale);
 }
 
 // Runs the tool's series on this command line (without the program name); the message
@@ -365,11 +373,11 @@ TEST(Companion, TableHeaderAndRows) {
     EXPECT_EQ(Column(Header, Row, "horizont_zeile"), std::to_string(HorizonRow));
     // The unrounded values round to the result texts and agree to twelve digits.
     const Extended Raising = (ApparentSunAltitude - SunAltitude) / DegreeFactor;
-    const long double Written = std::stold(Column(Header, Row, "optische_hebung_grad"));
+    const long double Written = TableNumber(Column(Header, Row, "optische_hebung_grad"));
     EXPECT_LE(std::fabs(Written - Raising), 1e-11L * std::fabs(Raising));
     EXPECT_EQ(FormatReal(Written, 1.2L), RaisingText);
-    EXPECT_EQ(FormatReal(std::stold(Column(Header, Row, "abplattung")), 1.2L), FlatteningText);
-    EXPECT_LE(std::fabs(std::stold(Column(Header, Row, "scheinbare_hoehe_grad")) -
+    EXPECT_EQ(FormatReal(TableNumber(Column(Header, Row, "abplattung")), 1.2L), FlatteningText);
+    EXPECT_LE(std::fabs(TableNumber(Column(Header, Row, "scheinbare_hoehe_grad")) -
                         ApparentSunAltitude / DegreeFactor),
               1e-11L);
 

@@ -5,6 +5,7 @@
 // regular expressions, apart from the converter it checks.
 #pragma once
 
+#include <locale.h>
 #include <cmath>
 #include <cstdlib>
 #include <regex>
@@ -65,7 +66,10 @@ inline bool ReferenceValue(const std::string& Text, long double& Value) {
     // Exponents that long would saturate; keep to the normal range.
     const std::size_t E = Plain.find_first_of("eE");
     if (E != std::string::npos && Plain.size() - E > 7) return false;
-    Value = std::strtold(Plain.c_str(), nullptr);
+    // In the "C" locale: Qt installs the user's locale at start-up, whose decimal comma
+    // the C library would read instead of the point.
+    static const locale_t PointLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    Value = strtold_l(Plain.c_str(), nullptr, PointLocale);
     const long double Size = std::fabs(Value);
     return Size == 0 || (Size > 1e-4900L && Size < 1e4900L);
 }
