@@ -222,14 +222,23 @@ void DrawExactSun(int LowerRow, int UpperRow) {
     }
     std::size_t Drawn = 0;
     Clock::time_point LastShown = Clock::now();
-    while (TraceNextPixel(Work)) {
-        const std::size_t Before = Drawn;
-        Drawn = DrawFinishedColumns(Work, Drawn);
-        if (Drawn > Before && ExactSunProgress &&
-            Clock::now() - LastShown >= std::chrono::milliseconds(ExactSunProgressMilliseconds)) {
-            ExactSunProgress();
-            LastShown = Clock::now();
+    try {
+        while (TraceNextPixel(Work)) {
+            const std::size_t Before = Drawn;
+            Drawn = DrawFinishedColumns(Work, Drawn);
+            if (Drawn > Before && ExactSunProgress &&
+                Clock::now() - LastShown >=
+                    std::chrono::milliseconds(ExactSunProgressMilliseconds)) {
+                ExactSunProgress();
+                LastShown = Clock::now();
+            }
         }
+    } catch (...) {
+        // A failing progress hook ends the image: the other threads stop after their pixel.
+        Work.Next.store(Work.Count);
+        for (std::thread& Thread : Pool)
+            Thread.join();
+        throw;
     }
     for (std::thread& Thread : Pool)
         Thread.join();

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 using namespace picture_test;
@@ -204,4 +205,16 @@ TEST_F(ExactSunParallel, SunLimbSearchIsTheSameOnAnyNumberOfThreads) {
             EXPECT_EQ(Alone.LowerRow, Shared.LowerRow);
         }
     }
+}
+
+// A progress hook that fails ends the image with its error once the other threads stop.
+TEST_F(ExactSunParallel, AFailingProgressHookEndsTheImage) {
+    EnterDefaultInputs();
+    SunAltitude = -0.3L * DegreeFactor;
+    SetUpSceneOn(500, 269);
+    TracingThreads = 4;
+    ExactSunProgressMilliseconds = 0;
+    ExactSunProgress = [] { throw std::runtime_error("stopped"); };
+    EXPECT_THROW(DrawExactSun(SunLowerRow, SunUpperRow), std::runtime_error);
+    EXPECT_TRUE(ExactShapeDrawn);
 }
