@@ -46,10 +46,15 @@ void Help() {
         InFlight.insert(Row);
         Guard.unlock();
         TRowArrival Result;
-        Result.Valid = TraceRow(e, Result.Elevation);
+        bool Done = true;
+        try {
+            Result.Valid = TraceRow(e, Result.Elevation);
+        } catch (...) {
+            Done = false;  // the walk traces this row itself and meets the failure there
+        }
         Guard.lock();
         InFlight.erase(Row);
-        Arrivals[Row] = Result;
+        if (Done) Arrivals[Row] = Result;
         Traced.notify_all();
     }
 }
@@ -57,6 +62,7 @@ void Help() {
 }  // namespace
 
 void BeginRowsAhead(int FirstRow, bool (*Trace)(Extended Elevation, Extended& Arrival)) {
+    if (!Helpers.empty()) EndRowsAhead();  // a walk that ended by a failure
     const int Threads = TracingThreadCount();
     Arrivals.clear();
     InFlight.clear();
@@ -82,22 +88,20 @@ bool RowArrival(int Row, Extended e, Extended& Arrival) {
     }
     WantedRow = Row;
     Moved.notify_all();
-    auto Found = Arrivals.find(Row);
-    if (Found == Arrivals.end() && InFlight.count(Row) == 0) {
-        // Not traced ahead (the walk has jumped): trace it here, and go on ahead from it.
-        InFlight.insert(Row);
-        NextRow = Row + 1;
-        Moved.notify_all();
-        Guard.unlock();
-        TRowArrival Result;
-        Result.Valid = TraceRow(e, Result.Elevation);
-        Guard.lock();
-        InFlight.erase(Row);
-        Found = Arrivals.insert_or_assign(Row, Result).first;
+    for (;;) {
+        const auto Found = Arrivals.find(Row);
+        if (Found != Arrivals.end()) {
+            Arrival = Found->second.Elevation;
+            return Found->second.Valid;
+        }
+        if (InFlight.count(Row) == 0) break;
+        Traced.wait(Guard);
     }
-    Traced.wait(Guard, [&] { return (Found = Arrivals.find(Row)) != Arrivals.end(); });
-    Arrival = Found->second.Elevation;
-    return Found->second.Valid;
+    // Not traced ahead (the walk has jumped): trace it here, and go on ahead from it.
+    NextRow = Row + 1;
+    Moved.notify_all();
+    Guard.unlock();
+    return TraceRow(e, Arrival);
 }
 
 void EndRowsAhead() {
