@@ -5,7 +5,6 @@
 // drawing with the glitter path. Times are wall-clock times.
 #include "graphics/KernGraf.h"
 #include "graphics/Surface.h"
-#include "scene/RayStepping.h"
 #include "scene/Scene.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -104,42 +102,10 @@ BENCHMARK(BM_DrawExactSun)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// What the machine gives at the moment: the time of one thread tracing a set of rays
-// against that of Threads threads each tracing the same set at once, nothing shared.
-double IndependentTraceEfficiency(int Threads) {
-    const auto TraceSet = [] {
-        for (int i = 0; i < 200; ++i) {
-            TVector Direction, Foot;
-            SetVector(Direction, 1, 0, 1e-3L * i);
-            SetVector(Foot, 0, 0, EarthRadius);
-            TRay Ray;
-            MakeRay(Foot, Direction, Ray);
-            Extended Height = 0;
-            TraceToSpace(Ray, Height);
-            benchmark::DoNotOptimize(Ray);
-        }
-    };
-    double Best = 0;
-    for (int Run = 0; Run < 3; ++Run) {
-        Clock::time_point Begin = Clock::now();
-        TraceSet();
-        const double One = MillisecondsSince(Begin);
-        Begin = Clock::now();
-        std::vector<std::thread> Pool;
-        for (int i = 0; i < Threads; ++i)
-            Pool.emplace_back(TraceSet);
-        for (std::thread& Thread : Pool)
-            Thread.join();
-        Best = std::max(Best, One / MillisecondsSince(Begin));
-    }
-    return Best;
-}
-
 // The exact image on 1 thread and on one thread per usable core in turn, so that both
 // see the same load of the machine: speed-up and parallel efficiency (speed-up / threads),
 // from the mean times and from the fastest run of each (the least disturbed by other
-// work on the machine), beside the best efficiency of independent traces on as many
-// threads, which is what the machine allows at the moment.
+// work on the machine).
 void BM_ExactSunParallelEfficiency(benchmark::State& State) {
     UseDefaultScene(false, -0.3L);
     const int Threads = UsableCores();
@@ -160,8 +126,6 @@ void BM_ExactSunParallelEfficiency(benchmark::State& State) {
     }
     TracingThreads = 0;
     const double Runs = static_cast<double>(State.iterations());
-    const double Machine = IndependentTraceEfficiency(Threads);
-    State.counters["independent_efficiency"] = Machine;
     State.counters["threads"] = Threads;
     State.counters["one_thread_ms"] = One / Runs;
     State.counters["all_threads_ms"] = All / Runs;
