@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -61,19 +62,29 @@ double MillisecondsSince(Clock::time_point Start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - Start).count();
 }
 
+// Arguments: homogeneous (0/1); threads of the sun-limb walk (1, or 0: one per core).
 void BM_SetUpSceneDefaults(benchmark::State& State) {
     UseDefaultScene(State.range(0) != 0, 0.2L);
+    TracingThreads = static_cast<int>(State.range(1));
     const Clock::time_point Begin = Clock::now();
     for (auto _ : State) {
         SetUpScene();
         benchmark::DoNotOptimize(SunLowerRow);
     }
     const double Each = MillisecondsSince(Begin) / static_cast<double>(State.iterations());
-    State.SetLabel(HomogeneousAtmosphere ? "homogeneous" : "barometric");
+    TracingThreads = 0;
+    State.SetLabel(std::string(HomogeneousAtmosphere ? "homogeneous" : "barometric") +
+                   (State.range(1) == 1 ? ", 1 thread" : ", all threads"));
     State.counters["ms_per_setup"] = Each;
     State.counters["ns_per_row"] = Each * 1e6 / SurfaceHeight;
 }
-BENCHMARK(BM_SetUpSceneDefaults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SetUpSceneDefaults)
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The exact image of a sun at geometric altitude -0.3 degrees; argument: threads (0: the
 // program's default, one per core of the machine).
