@@ -8,6 +8,8 @@
 #include "scene/RayStepping.h"
 #include "scene/Scene.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -82,6 +84,10 @@ int ExactSunProgressMilliseconds = 50;
 
 int TracingThreadCount() {
     if (TracingThreads > 0) return TracingThreads;
+    // The cores this process may run on (taskset, cgroups), not all the machine has.
+    cpu_set_t Allowed;
+    if (sched_getaffinity(0, sizeof Allowed, &Allowed) == 0)
+        return std::max(1, CPU_COUNT(&Allowed));
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
