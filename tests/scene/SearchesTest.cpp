@@ -68,6 +68,9 @@ TEST_F(SearchTest, BarometricRayBelowTheHorizontalTurnsBackInItsFirstStep) {
     Extended Height = 0;
     StepBarometric(Ray, Ray, Height);
     EXPECT_LT(Height, 0);
+    // Only the lost height makes it turn back: traced on, the ray dips under the
+    // surface, comes back up and leaves the atmosphere.
+    EXPECT_TRUE(TraceTowardsMinusX(-0.01L).Valid);
     // 1000 m at -0.01 rad sink by about 10 m.
     EXPECT_EXTENDED_NEAR(Height, -1000 * sinl(0.01L) + 1000 * 1000 / (2 * EarthRadius), 0.01L);
 }
@@ -184,6 +187,8 @@ TEST_F(SearchTest, SunFarBelowTheApparentHorizonIsNotVisible) {
     SetUpScene();
     EXPECT_FALSE(SunVisible);
     EXPECT_EQ(SunLowerLimb, 0.125L);
+    // The walk keeps the lower row too; the set-up then renews it from the kept limb.
+    EXPECT_EQ(SunLowerRow, WorldToPixelY(0.125L));
     EXPECT_EQ(ApparentSunAltitude, 0.25L);
     EXPECT_EQ(Flattening, 0.5L);
     // The walk stopped at the first row below the apparent horizon; the upper limb is the
@@ -279,4 +284,25 @@ TEST_F(SearchTest, SearchesEndAtTheZenith) {
     SetUpSceneOn(400, 300);
     EXPECT_FALSE(SunVisible);
     EXPECT_GT(TotalReflectionAngle, 80 * DegreeFactor);
+}
+
+// Rows coarser than the whole disc: the one row whose light passes from above the
+// upper edge to below the lower edge sets both flags, and the walk ends there.
+TEST_F(SearchTest, OneRowAcrossTheWholeDiscEndsTheWalk) {
+    FocalLength = 10;
+    SetUpSceneOn(200, 51);
+    ASSERT_GT(RowAngle(), 4 * SunRadiusAngle);
+    // The sun between the light of two neighbouring rows, far from both.
+    const int Row = WorldToPixelY(20 * DegreeFactor);
+    const TArrival Above = TraceTowardsMinusX(PixelToWorldY(Row));
+    const TArrival Below = TraceTowardsMinusX(PixelToWorldY(Row + 1));
+    ASSERT_TRUE(Above.Valid && Below.Valid);
+    ASSERT_GT(Above.Elevation - Below.Elevation, 4 * SunRadiusAngle);
+    SunAltitude = (Above.Elevation + Below.Elevation) * 0.5L;
+    SetUpScene();
+    ASSERT_TRUE(SunVisible);
+    EXPECT_EQ(SunUpperRow, Row);
+    EXPECT_EQ(SunLowerRow, Row + 1);
+    EXPECT_EQ(ApparentSunAltitude, (SunLowerLimb + SunUpperLimb) * 0.5L);
+    EXPECT_EQ(Flattening, 0);
 }
