@@ -55,11 +55,15 @@ void InitDefaults();
 extern std::function<void(const std::string& Utf8Message)> ReportRefusedNumber;
 
 // How an entered number becomes the value the optics works in, and when that value
-// is refused: when it is not finite, and with a PositiveRule when it is not above 0.
+// is refused: when it is not finite, with a PositiveRule when it is not above 0, and
+// with a LargestRule when it is above Largest (beyond it a scene takes too long or
+// never ends).
 struct TNumberRule {
     const char* Subject;       // UTF-8, e.g. "Der Erdradius"
     const char* PositiveRule;  // UTF-8 sentence, or nullptr: every finite value is taken
     Extended (*Convert)(Extended Entered);
+    Extended Largest = 0;               // in the optics' unit; with LargestRule only
+    const char* LargestRule = nullptr;  // UTF-8 sentence, or nullptr: no upper bound
 };
 // km -> m, degrees Celsius -> K, mbar -> Pa, m, degrees -> rad, degrees -> rad, mm.
 extern const TNumberRule EarthRadiusRule, TemperatureRule, GroundPressureRule,

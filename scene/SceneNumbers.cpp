@@ -27,8 +27,12 @@ Extended Unchanged(Extended Value) {
 
 }  // namespace
 
+// An earth of a million km (larger than the sun) and a lens of 100 m bound what the
+// searches get through in seconds; far beyond them a step's rise is lost in rounding
+// and the rows no longer fit the screen's integers.
 const TNumberRule EarthRadiusRule{"Der Erdradius", "Der Erdradius muss größer als 0 km sein",
-                                  KilometresToMetres};
+                                  KilometresToMetres, 1e9L,
+                                  "Der Erdradius darf höchstens 1000000 km betragen"};
 const TNumberRule TemperatureRule{
     "Die Temperatur", "Die Temperatur muss über dem absoluten Nullpunkt von -273,15 °C liegen",
     CelsiusToKelvin};
@@ -38,7 +42,8 @@ const TNumberRule ObserverHeightRule{"Die Höhe des Beobachters", nullptr, Uncha
 const TNumberRule SunAltitudeRule{"Die Höhe der Sonne", nullptr, DegreesToRadians};
 const TNumberRule MaxWaveSlopeRule{"Die Maximalneigung", nullptr, DegreesToRadians};
 const TNumberRule FocalLengthRule{"Die Brennweite", "Die Brennweite muss größer als 0 mm sein",
-                                  Unchanged};
+                                  Unchanged, 1e5L,
+                                  "Die Brennweite darf höchstens 100000 mm betragen"};
 
 std::string NumberRefusal(const TNumberRule& Rule, Extended Value, const std::string& Text) {
     const std::string Typed = FromCp1252(Text).toStdString();
@@ -46,5 +51,7 @@ std::string NumberRefusal(const TNumberRule& Rule, Extended Value, const std::st
         return std::string(Rule.Subject) + " ist zu gro\xC3\x9F, um damit zu rechnen: " + Typed;
     if (Rule.PositiveRule != nullptr && !(Value > 0))
         return std::string(Rule.PositiveRule) + ": " + Typed;
+    if (Rule.LargestRule != nullptr && Value > Rule.Largest)
+        return std::string(Rule.LargestRule) + ": " + Typed;
     return {};
 }

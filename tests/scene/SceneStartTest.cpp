@@ -328,7 +328,11 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"ConversionOverflows", 0, "1e4930",
                      "Der Erdradius ist zu groß, um damit zu rechnen: 1e4930", "6370"},
         TRefusalCase{"HugeFocalLength", 6, "9e99999",
-                     "Die Brennweite ist zu groß, um damit zu rechnen: 9e99999", "200"}),
+                     "Die Brennweite ist zu groß, um damit zu rechnen: 9e99999", "200"},
+        TRefusalCase{"FocalLengthBeyondBound", 6, "100000,5",
+                     "Die Brennweite darf höchstens 100000 mm betragen: 100000,5", "100000"},
+        TRefusalCase{"EarthRadiusBeyondBound", 0, "1e7",
+                     "Der Erdradius darf höchstens 1000000 km betragen: 1e7", "1000000"}),
     [](const testing::TestParamInfo<TRefusalCase>& Info) { return Info.param.Name; });
 
 struct TBaseNameCase {
