@@ -162,24 +162,11 @@ std::size_t DrawFinishedColumns(TExactWork& Work, std::size_t Drawn) {
 }  // namespace
 
 TExactPixel ClassifyExactPixel(int Column, int Row) {
-    // The viewing direction of the pixel: azimuth from the column, elevation from the row.
-    TPolar View;
-    View.Radius = 1;
-    View.Azimuth = PixelToWorldX(Column);
-    View.Elevation = PixelToWorldY(Row);
-    TVector Direction;
-    PolarToVector(View, Direction);
-
-    // Trace from the foot point out of the atmosphere; a totally reflected ray is judged
-    // by the direction it had when the reflection stopped it.
-    TVector Origin;
-    SetVector(Origin, 0, 0, EarthRadius);
-    TRay Ray;
-    MakeRay(Origin, Direction, Ray);
-    Extended Height = 0;
-    TraceToSpace(Ray, Height);
+    // The viewing direction of the pixel (azimuth from the column, elevation from the
+    // row) traced from the foot point out of the atmosphere; a totally reflected ray is
+    // judged by the direction it had when the reflection stopped it.
     TPolar Arrival;
-    VectorToPolar(Ray.Direction, Arrival);
+    TraceFromFootPoint(PixelToWorldX(Column), PixelToWorldY(Row), Arrival);
 
     // Angular distance (rad) of the arrival direction from the sun's geometric centre at
     // azimuth 0 and elevation SunAltitude, measured flat in azimuth and elevation.

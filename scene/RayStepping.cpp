@@ -193,3 +193,24 @@ void TraceToSpace(TRay& Ray, Extended& Height) {
     }
     Store(R, false, Ray);
 }
+
+void FootPointRay(Extended Azimuth, Extended Elevation, TRay& Ray) {
+    TPolar Polar;
+    Polar.Radius = 1;
+    Polar.Azimuth = Azimuth;
+    Polar.Elevation = Elevation;
+    TVector Direction;
+    PolarToVector(Polar, Direction);
+    TVector Origin;
+    SetVector(Origin, 0, 0, EarthRadius);
+    MakeRay(Origin, Direction, Ray);
+}
+
+bool TraceFromFootPoint(Extended Azimuth, Extended Elevation, TPolar& Arrival) {
+    TRay Ray;
+    FootPointRay(Azimuth, Elevation, Ray);
+    Extended Height = 0;
+    TraceToSpace(Ray, Height);
+    VectorToPolar(Ray.Direction, Arrival);
+    return Ray.Valid;
+}

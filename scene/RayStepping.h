@@ -15,3 +15,10 @@ void StepHomogeneous(const TRay& Ray, TRay& NewRay, Extended& Height);
 // Steps until Height > AtmosphereTop or the ray is invalid. A Height that is not a
 // number, or a step that leaves the origin where it was, ends the trace as invalid.
 void TraceToSpace(TRay& Ray, Extended& Height);
+// The ray from the foot point (0, 0, EarthRadius) along the unit direction of Azimuth and
+// Elevation (rad) in the observer's frame.
+void FootPointRay(Extended Azimuth, Extended Elevation, TRay& Ray);
+// Traces the foot point's ray at Azimuth and Elevation (rad) out of the atmosphere.
+// Arrival: its final direction in polar form (rad); a totally reflected ray's is the
+// direction it had when the reflection stopped it. Returns false for such a ray.
+bool TraceFromFootPoint(Extended Azimuth, Extended Elevation, TPolar& Arrival);

@@ -19,22 +19,10 @@ bool BeyondVertical(Extended Elevation) {
 // atmosphere. Returns false when it is totally reflected; otherwise Arrival is the
 // geometric elevation (rad) of the light that comes in along this ray.
 bool ArrivalElevation(Extended Elevation, Extended& Arrival) {
-    TPolar Polar;
-    Polar.Radius = 1;
-    Polar.Azimuth = 0;
-    Polar.Elevation = Elevation;
-    TVector Direction;
-    PolarToVector(Polar, Direction);
-    TVector Origin;
-    SetVector(Origin, 0, 0, EarthRadius);
-    TRay Ray;
-    MakeRay(Origin, Direction, Ray);
-    Extended Height = 0;
-    TraceToSpace(Ray, Height);
     TPolar Incoming;
-    VectorToPolar(Ray.Direction, Incoming);
+    const bool Valid = TraceFromFootPoint(0, Elevation, Incoming);
     Arrival = Incoming.Elevation;
-    return Ray.Valid;
+    return Valid;
 }
 
 // The sun's upper edge (UpperEdge, rad) lies above StartRow: searches upwards from
