@@ -85,15 +85,8 @@ void Use(const TAtmosphereCase& A) {
 
 // From the foot point, as the searches and the exact image build their rays (rad).
 TRay FootRay(Extended Elevation, Extended Azimuth) {
-    TPolar P;
-    P.Radius = 1;
-    P.Azimuth = Azimuth;
-    P.Elevation = Elevation;
-    TVector Direction, Foot;
-    PolarToVector(P, Direction);
-    SetVector(Foot, 0, 0, EarthRadius);
     TRay Ray;
-    MakeRay(Foot, Direction, Ray);
+    FootPointRay(Azimuth, Elevation, Ray);
     return Ray;
 }
 

@@ -30,15 +30,8 @@ protected:
 
     // From the foot point at elevation and azimuth (rad), as the scene builds its rays.
     static TRay StartRay(Extended Elevation, Extended Azimuth = 0) {
-        TPolar P;
-        P.Radius = 1;
-        P.Azimuth = Azimuth;
-        P.Elevation = Elevation;
-        TVector Direction, Foot;
-        PolarToVector(P, Direction);
-        SetVector(Foot, 0, 0, EarthRadius);
         TRay Ray;
-        MakeRay(Foot, Direction, Ray);
+        FootPointRay(Azimuth, Elevation, Ray);
         return Ray;
     }
 

@@ -13,15 +13,6 @@ namespace {
 
 constexpr Extended Degree = ExactPi / 180;
 
-struct TNamedAtmosphere {
-    std::string Name;
-    TExactAtmosphere Atmosphere;
-};
-
-void PrintTo(const TNamedAtmosphere& Case, std::ostream* Out) {
-    *Out << Case.Name;
-}
-
 // Keeps the program's atmosphere parameters of the other tests as they were.
 class ProgramAtmosphere : public testing::TestWithParam<TNamedAtmosphere> {
 protected:
@@ -114,7 +105,8 @@ TEST_P(TracedHomogeneousRefraction, ArrivalIsTheSingleRefractionAtTheExitPoint) 
     for (const Extended Degrees : QuarterDegreesUpTo3()) {
         SCOPED_TRACE(ElevationName(Degrees));
         const Extended e = Degrees * Degree;
-        TRay Ray = FootPointRay(e);
+        TRay Ray;
+        FootPointRay(0, e, Ray);
         const Extended Invariant = RefractiveIndexAt(0) * EarthRadius * std::cos(e);
         Extended Height = 0;
         TraceToSpace(Ray, Height);

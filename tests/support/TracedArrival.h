@@ -16,21 +16,6 @@ inline void UseAtmosphere(const TExactAtmosphere& A) {
     DeriveAtmosphereConstants();
 }
 
-// The ray from the foot point (0, 0, EarthRadius) at elevation e (rad), azimuth 0, built
-// as the sun-limb search builds it.
-inline TRay FootPointRay(Extended e) {
-    TPolar Polar;
-    Polar.Radius = 1;
-    Polar.Azimuth = 0;
-    Polar.Elevation = e;
-    TVector Direction, Origin;
-    PolarToVector(Polar, Direction);
-    SetVector(Origin, 0, 0, EarthRadius);
-    TRay Ray;
-    MakeRay(Origin, Direction, Ray);
-    return Ray;
-}
-
 struct TTracedArrival {
     Extended Elevation = 0;  // rad, of the final direction in the observer's frame
     Extended Height = 0;     // m, of the last point reached
@@ -40,7 +25,8 @@ struct TTracedArrival {
 // TraceToSpace in the program's current atmosphere, and the elevation of the direction in
 // which the ray leaves it.
 inline TTracedArrival TracedArrival(Extended e) {
-    TRay Ray = FootPointRay(e);
+    TRay Ray;
+    FootPointRay(0, e, Ray);
     TTracedArrival Result;
     TraceToSpace(Ray, Result.Height);
     TPolar Arrival;
