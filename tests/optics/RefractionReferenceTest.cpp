@@ -14,15 +14,6 @@ namespace {
 
 constexpr Extended Degree = ExactPi / 180;
 
-struct TNamedAtmosphere {
-    std::string Name;
-    TExactAtmosphere Atmosphere;
-};
-
-void PrintTo(const TNamedAtmosphere& Case, std::ostream* Out) {
-    *Out << Case.Name;
-}
-
 const std::vector<TNamedAtmosphere> BarometricCases = {
     {"Default_0C_1013mbar", ExactAtmosphereOf(0, 1013)},
     {"Warm_15C_1013mbar", ExactAtmosphereOf(15, 1013)},
