@@ -1,5 +1,6 @@
 // Shared helpers of the picture tests: the default inputs of a first start, a scene
-// set up on a surface of a given size, and reading pixels as palette colours.
+// set up on a surface of a given size, the exact sun drawn pixel by pixel, and reading
+// pixels as palette colours.
 #pragma once
 
 #include "graphics/KernGraf.h"
@@ -54,6 +55,22 @@ inline QRgb PixelAt(int X, int Y) {
 
 inline bool PixelIs(int X, int Y, int ColourIndex) {
     return PixelAt(X, Y) == (ColourOf(ColourIndex) | 0xFF000000u);
+}
+
+// Every pixel of the exact sun's box traced and set in turn: the columns from the one left
+// of SunLeftColumn to CentreColumn, each from UpperRow down to LastRow, the mirror column
+// and the reflected row with it.
+inline void PutExactPixelsOneByOne(int UpperRow, int LastRow) {
+    for (int Column = SunLeftColumn - 1; Column <= CentreColumn; ++Column)
+        for (int Row = UpperRow; Row <= LastRow; ++Row) {
+            const TExactPixel Pixel = ClassifyExactPixel(Column, Row);
+            PutPixel(Column, Row, Pixel.Colour);
+            PutPixel(2 * CentreColumn - Column, Row, Pixel.Colour);
+            if (Pixel.Reflected) {
+                PutPixel(Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
+                PutPixel(2 * CentreColumn - Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
+            }
+        }
 }
 
 // Number of pixels of the given colour in the rectangle [X1, X2] x [Y1, Y2].

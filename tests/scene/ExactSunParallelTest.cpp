@@ -33,21 +33,10 @@ int LastRowOf(int LowerRow) {
     return SunLowerLimb >= 0 ? LowerRow + 1 : HorizonRow;
 }
 
-// Every pixel of the box traced and set in turn: the columns from the left, each from the
-// top row down, the mirror column and the reflected row with it.
+// Every pixel of the box traced and set in turn.
 QImage DrawnOneByOne(int LowerRow, int UpperRow) {
     CreateDrawingSurface(DrawingSurface.Image.width(), DrawingSurface.Image.height());
-    const int LastRow = LastRowOf(LowerRow);
-    for (int Column = SunLeftColumn - 1; Column <= CentreColumn; ++Column)
-        for (int Row = UpperRow; Row <= LastRow; ++Row) {
-            const TExactPixel Pixel = ClassifyExactPixel(Column, Row);
-            PutPixel(Column, Row, Pixel.Colour);
-            PutPixel(2 * CentreColumn - Column, Row, Pixel.Colour);
-            if (Pixel.Reflected) {
-                PutPixel(Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
-                PutPixel(2 * CentreColumn - Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
-            }
-        }
+    PutExactPixelsOneByOne(UpperRow, LastRowOf(LowerRow));
     return DrawingSurface.Image.copy();
 }
 

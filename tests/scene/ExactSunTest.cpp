@@ -171,17 +171,7 @@ TEST(ExactSunClipTest, BoxBeyondTheSurfaceGivesTheSameVisiblePixels) {
 
         // The whole box, every pixel traced and set in the same order.
         CreateDrawingSurface(31, 41);
-        const int LastRow = LowerLimb >= 0 ? LowerRow + 1 : HorizonRow;
-        for (int Column = SunLeftColumn - 1; Column <= CentreColumn; ++Column)
-            for (int Row = UpperRow; Row <= LastRow; ++Row) {
-                const TExactPixel Pixel = ClassifyExactPixel(Column, Row);
-                PutPixel(Column, Row, Pixel.Colour);
-                PutPixel(2 * CentreColumn - Column, Row, Pixel.Colour);
-                if (Pixel.Reflected) {
-                    PutPixel(Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
-                    PutPixel(2 * CentreColumn - Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
-                }
-            }
+        PutExactPixelsOneByOne(UpperRow, LowerLimb >= 0 ? LowerRow + 1 : HorizonRow);
         EXPECT_TRUE(Drawn == DrawingSurface.Image);
         EXPECT_GT(CountPixels(0, 0, MaxX(), HorizonRow, SunColour), 10);
     }
