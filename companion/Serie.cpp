@@ -8,7 +8,8 @@
 #include "scene/Scene.h"
 #include "shell/FensterGraf.h"
 
-#include <QDir>
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -16,7 +17,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <filesystem>
 
 const char* const NumberOptionNames[7] = {"erdradius",   "temperatur",    "bodendruck", "hoehe",
                                           "sonnenhoehe", "wellenneigung", "brennweite"};
@@ -531,18 +532,26 @@ std::string FrameFileName(const std::string& Base, int Number, int Digits, bool 
 void SaveSurface(const std::string& FileName, bool Bitmap) {
     const QString Name = QString::fromStdString(FileName);
     const QString Folder = QFileInfo(Name).path();
-    if (!QDir().mkpath(Folder))
+    std::error_code Failed;
+    std::filesystem::create_directories(QFile::encodeName(Folder).toStdString(), Failed);
+    if (Failed)
         Refuse("Der Ordner \xE2\x80\x9E" + Folder.toStdString() +
-               "\xE2\x80\x9C kann nicht angelegt werden");
+               "\xE2\x80\x9C kann nicht angelegt werden: " + GermanFileReason(Failed.value()));
     if (Bitmap) {
         // As the key "s" saves it (the file name in code page 1252).
         SaveImageRegion(ToCp1252(Name), 0, 0, MaxX(), MaxY());
         return;
     }
-    QImageWriter Writer(Name, "PNG");
-    if (!Writer.write(DrawingSurface.Image))
-        Refuse("Die Bilddatei \xE2\x80\x9E" + FileName +
-               "\xE2\x80\x9C kann nicht geschrieben werden: " + Writer.errorString().toStdString());
+    // Encoded in memory and written as the key "s" writes its bitmap, so that a failing
+    // file is named by its German reason.
+    QByteArray Bytes;
+    QBuffer Encoded(&Bytes);
+    Encoded.open(QIODevice::WriteOnly);
+    const std::string Failure =
+        "Die Bilddatei \xE2\x80\x9E" + FileName + "\xE2\x80\x9C kann nicht geschrieben werden: ";
+    if (!QImageWriter(&Encoded, "PNG").write(DrawingSurface.Image))
+        Refuse(Failure + "das Bild l\xC3\xA4sst sich nicht ins PNG-Format umsetzen");
+    if (const int Error = WriteWholeFile(Name, Bytes)) Refuse(Failure + GermanFileReason(Error));
 }
 
 void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
@@ -551,7 +560,7 @@ void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
     std::FILE* Table = ToStandardOutput ? stdout : std::fopen(Options.TableFile.c_str(), "wb");
     if (Table == nullptr)
         Refuse("Die Tabelle \xE2\x80\x9E" + Options.TableFile +
-               "\xE2\x80\x9C kann nicht angelegt werden: " + std::strerror(errno));
+               "\xE2\x80\x9C kann nicht angelegt werden: " + GermanFileReason(errno));
     struct TClose {
         std::FILE* File;
         bool Own;
@@ -562,7 +571,7 @@ void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
     auto Write = [&](const std::string& Line) {
         if (std::fputs(Line.c_str(), Table) < 0)
             Refuse("Die Tabelle \xE2\x80\x9E" + Options.TableFile +
-                   "\xE2\x80\x9C kann nicht geschrieben werden: " + std::strerror(errno));
+                   "\xE2\x80\x9C kann nicht geschrieben werden: " + GermanFileReason(errno));
     };
 
     Write(TableHeader());
@@ -606,7 +615,7 @@ void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
         Closer.File = nullptr;
         if (std::fclose(Table) != 0)
             Refuse("Die Tabelle \xE2\x80\x9E" + Options.TableFile +
-                   "\xE2\x80\x9C kann nicht geschrieben werden: " + std::strerror(errno));
+                   "\xE2\x80\x9C kann nicht geschrieben werden: " + GermanFileReason(errno));
     }
 }
 

@@ -95,6 +95,8 @@ void WriteLine(const std::string& Text);
 
 // --- files --------------------------------------------------------------------
 bool FileExists(const std::string& Name);
+// German reason (UTF-8) for the errno of a failed file operation, independent of the locale.
+std::string GermanFileReason(int Errno);
 namespace KernGraf {  // forwards to the window's SaveImageRegion (shell/FensterGraf.h)
 void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2);
 }

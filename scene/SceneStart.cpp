@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,7 +25,7 @@ namespace {
 [[noreturn]] void FailOnFile(const char* Action, const std::string& Name, int Error) {
     throw ProgramError(std::string("Die Datei \xE2\x80\x9E") +
                        QString::fromLocal8Bit(Name.c_str()).toStdString() +
-                       "\xE2\x80\x9C kann nicht " + Action + " werden: " + std::strerror(Error));
+                       "\xE2\x80\x9C kann nicht " + Action + " werden: " + GermanFileReason(Error));
 }
 
 bool IsYes(char Answer) {
@@ -118,6 +117,7 @@ void ListHelpText() {
     if (std::filesystem::is_directory(HelpFileName, NoDirectory)) return;
     std::ifstream File(HelpFileName, std::ios::binary);
     if (!File) return;
+    errno = 0;  // a failed read names its own reason, not an older one
     std::string Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
     if (File.bad()) FailOnFile("gelesen", HelpFileName, errno);
     if (Bytes.starts_with("\xEF\xBB\xBF")) Bytes.erase(0, 3);  // UTF-8 byte order mark

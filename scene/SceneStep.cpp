@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -37,10 +36,6 @@ void RunStartRoutine() {
     StartRoutine();
 }
 
-std::string Reason(int ErrorNumber) {
-    return std::strerror(ErrorNumber);
-}
-
 // Right-justified in Width characters by leading blanks; a longer text stays whole.
 std::string RightJustified(const std::string& Text, int Width) {
     int Blanks = Width - int(Text.size());
@@ -52,7 +47,7 @@ void OpenDataLog() {
     DataLog = std::fopen(DataLogName, "ab");
     if (!DataLog)
         throw ProgramError(std::string("Die Datei „") + DataLogName +
-                           "“ kann nicht zum Anfügen geöffnet werden: " + Reason(errno));
+                           "“ kann nicht zum Anfügen geöffnet werden: " + GermanFileReason(errno));
 }
 
 // Appends one line of results to the data log, then closes and reopens it so that the
@@ -72,9 +67,9 @@ void WriteDataLogLine() {
     errno = 0;
     if (std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), DataLog) !=
         std::size_t(Bytes.size()))
-        Failure = Reason(errno);
+        Failure = GermanFileReason(errno);
     errno = 0;
-    if (std::fclose(DataLog) != 0 && Failure.empty()) Failure = Reason(errno);
+    if (std::fclose(DataLog) != 0 && Failure.empty()) Failure = GermanFileReason(errno);
     DataLog = nullptr;
     if (!Failure.empty())
         throw ProgramError(std::string("Die Zeile kann nicht in die Datei „") + DataLogName +

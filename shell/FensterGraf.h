@@ -68,3 +68,6 @@ extern std::function<void()> EndProgram;
 extern std::function<void(const std::string& Utf8Message)> ReportError;
 
 void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2);
+// Writes Bytes as the whole file Name, replacing it; a file that cannot be written whole
+// is removed. Returns 0, or the errno of the failing open, write or close.
+int WriteWholeFile(const QString& Name, const QByteArray& Bytes);

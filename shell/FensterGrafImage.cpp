@@ -5,10 +5,13 @@
 #include "graphics/KernGraf.h"
 #include "graphics/Surface.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 
 void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2) {
     const QString Name = FromCp1252(FileName);
@@ -30,16 +33,29 @@ void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2
     const QImage Picture = DrawingSurface.Image.copy(X1, Y1, int(Width), int(Height))
                                .convertToFormat(QImage::Format_RGB32);
     if (Picture.isNull()) Fail(QStringLiteral("zu wenig Speicher für das Bild"));
-    // Written through our own file, so that a failing device (a full disk) is named by
-    // its reason, and a half-written file is not left behind.
-    QFile File(Name);
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(File.errorString());
-    QImageWriter Writer(&File, "BMP");
-    if (!Writer.write(Picture) || !File.flush()) {
-        const QString Reason =
-            File.error() != QFileDevice::NoError ? File.errorString() : Writer.errorString();
-        File.close();
-        QFile::remove(Name);
-        Fail(Reason);
-    }
+    // Encoded in memory, then written through our own file, so that a failing device (a
+    // full disk) is named by its reason, and a half-written file is not left behind.
+    QByteArray Bytes;
+    QBuffer Encoded(&Bytes);
+    Encoded.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&Encoded, "BMP").write(Picture))
+        Fail(QStringLiteral("das Bild lässt sich nicht ins BMP-Format umsetzen"));
+    if (const int Error = WriteWholeFile(Name, Bytes))
+        Fail(QString::fromStdString(GermanFileReason(Error)));
+}
+
+int WriteWholeFile(const QString& Name, const QByteArray& Bytes) {
+    const QByteArray LocalName = QFile::encodeName(Name);
+    std::FILE* File = std::fopen(LocalName.constData(), "wb");
+    if (File == nullptr) return errno;
+    // A failure that sets no errno counts as an input/output error.
+    int Error = 0;
+    errno = 0;
+    if (std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), File) !=
+        std::size_t(Bytes.size()))
+        Error = errno != 0 ? errno : EIO;
+    errno = 0;
+    if (std::fclose(File) != 0 && Error == 0) Error = errno != 0 ? errno : EIO;
+    if (Error != 0) std::remove(LocalName.constData());
+    return Error;
 }

@@ -413,4 +413,30 @@ TEST(Companion, SeriesWritesOneRowAndOneNumberedPicturePerScene) {
     EXPECT_EQ(FrameFileName("f", 1234, 3, true), "f1234.bmp");
 }
 
+// A table, a folder or a picture that cannot be written is named with its German reason.
+TEST(Companion, FileFaultsNameTheFileAndTheReason) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const std::string Base = Dir.path().toStdString();
+    EXPECT_EQ(
+        RunTool({"--tabelle", Base + "/fehlt/t.csv"}),
+        "Die Tabelle „" + Base +
+            "/fehlt/t.csv“ kann nicht angelegt werden: Datei oder Verzeichnis nicht gefunden");
+
+    {
+        QFile InTheWay(QString::fromStdString(Base + "/datei"));
+        ASSERT_TRUE(InTheWay.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(RunTool({"--groesse", "200x150", "--tabelle", Base + "/t.csv", "--bilder",
+                       Base + "/datei/frame"}),
+              "Der Ordner „" + Base +
+                  "/datei“ kann nicht angelegt werden: Ein Teil des Pfades ist kein Verzeichnis");
+
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(Base + "/frame001.png")));
+    EXPECT_EQ(RunTool({"--groesse", "200x150", "--tabelle", Base + "/t.csv", "--bilder",
+                       Base + "/frame"}),
+              "Die Bilddatei „" + Base +
+                  "/frame001.png“ kann nicht geschrieben werden: Das ist ein Verzeichnis");
+}
+
 }  // namespace

@@ -97,7 +97,9 @@ TEST_F(ImageFileTest, UnwritableFileIsAProgramErrorNamingTheFile) {
         SaveImageRegion(Name, 0, 0, 9, 9);
         FAIL() << "no error";
     } catch (const ProgramError& Error) {
-        EXPECT_NE(std::string(Error.what()).find(Name), std::string::npos) << Error.what();
+        EXPECT_EQ(Error.what(), "Die Bilddatei „" + Name +
+                                    "“ kann nicht geschrieben werden: "
+                                    "Datei oder Verzeichnis nicht gefunden");
     }
     EXPECT_THROW(SaveImageRegion(Path("verkehrt.bmp"), 5, 5, 4, 9), ProgramError);
 }

@@ -231,7 +231,9 @@ TEST_F(EndToEnd, ADataLogThatCannotBeWrittenGivesAMessageAndTheProgramGoesOn) {
     Type('d');
     ASSERT_EQ(Errors.size(), 2u);
     for (const std::string& Message : Errors)
-        EXPECT_NE(Message.find("Untergangsdaten.txt"), std::string::npos) << Message;
+        EXPECT_EQ(Message,
+                  "Die Datei „Untergangsdaten.txt“ kann nicht zum Anfügen geöffnet werden: "
+                  "Das ist ein Verzeichnis");
     std::printf("message: %s\n", Errors[0].c_str());
 
     // The program goes on.

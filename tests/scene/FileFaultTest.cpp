@@ -11,12 +11,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
 
 const std::vector<std::optional<std::string>> AllDefaults(12, std::nullopt);
+const char* const NoSpace = "Kein Platz mehr auf dem Datenträger";
+const char* const ReadOnly = "Das Dateisystem ist schreibgeschützt";
 
 // A tmpfs mounted over a fresh directory for the test's life.
 class TSmallDisk {
@@ -62,9 +63,10 @@ protected:
         if (!Disk.Mount("size=8m,mode=0755")) GTEST_SKIP() << "a tmpfs cannot be mounted here";
         QDir::setCurrent(QString::fromStdString(Disk.Path));
     }
-    static bool Names(const std::string& Message, const std::string& File, int Error) {
+    // The message names the file and ends with the German reason, on every locale.
+    static bool Names(const std::string& Message, const std::string& File, const char* Reason) {
         return Message.find(File) != std::string::npos &&
-               Message.find(std::strerror(Error)) != std::string::npos;
+               Message.ends_with(std::string(": ") + Reason);
     }
     QTemporaryDir DiskDir;
     TSmallDisk Disk{DiskDir.path()};
@@ -92,8 +94,8 @@ TEST_F(FileFault, AFullDiskRefusesTheLogLineAndTheImageAndTheProgramGoesOn) {
     for (const std::string& Message : Errors)
         std::printf("message: %s\n", Message.c_str());
     ASSERT_EQ(Errors.size(), 2u);
-    EXPECT_TRUE(Names(Errors[0], DataLogName, ENOSPC)) << Errors[0];
-    EXPECT_TRUE(Names(Errors[1], ImageBaseName + "02.bmp", ENOSPC)) << Errors[1];
+    EXPECT_TRUE(Names(Errors[0], DataLogName, NoSpace)) << Errors[0];
+    EXPECT_TRUE(Names(Errors[1], ImageBaseName + "02.bmp", NoSpace)) << Errors[1];
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(ImageBaseName + "02.bmp")))
         << "no half-written image is left";
 
@@ -131,14 +133,14 @@ TEST_F(FileFault, AReadOnlyDirectoryRefusesTheLogAndTheImagesAndTheProgramGoesOn
     // The log cannot be opened for appending: one message, then the start goes on.
     ASSERT_TRUE(StartWith(AllDefaults));
     ASSERT_EQ(Errors.size(), 1u);
-    EXPECT_TRUE(Names(Errors[0], DataLogName, EROFS)) << Errors[0];
+    EXPECT_TRUE(Names(Errors[0], DataLogName, ReadOnly)) << Errors[0];
     std::printf("message: %s\n", Errors[0].c_str());
 
     Type('d');
     Type('s');
     ASSERT_EQ(Errors.size(), 3u);
-    EXPECT_TRUE(Names(Errors[1], DataLogName, EROFS)) << Errors[1];
-    EXPECT_NE(Errors[2].find(ImageBaseName + "01.bmp"), std::string::npos) << Errors[2];
+    EXPECT_TRUE(Names(Errors[1], DataLogName, ReadOnly)) << Errors[1];
+    EXPECT_TRUE(Names(Errors[2], ImageBaseName + "01.bmp", ReadOnly)) << Errors[2];
     Type('e');
     EXPECT_FALSE(IdleUntilKey) << "the program goes on";
     Type('e');

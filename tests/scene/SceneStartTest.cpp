@@ -236,7 +236,9 @@ TEST_F(SceneStartTest, UnopenableDataLogEndsTheStart) {
         SceneStart();
         ADD_FAILURE() << "no error";
     } catch (const ProgramError& Error) {
-        EXPECT_THAT(Error.what(), testing::HasSubstr("Untergangsdaten.txt"));
+        EXPECT_STREQ(Error.what(),
+                     "Die Datei „Untergangsdaten.txt“ kann nicht angelegt werden: "
+                     "Das ist ein Verzeichnis");
     }
     EXPECT_TRUE(Driver.Shown.empty());
     EXPECT_FALSE(StartDone);

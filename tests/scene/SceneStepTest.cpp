@@ -20,7 +20,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 
@@ -254,10 +253,9 @@ TEST_F(SceneStepTest, ALogThatCannotBeWrittenGivesAMessageWithTheReason) {
         Tick("d");
         FAIL() << "no error";
     } catch (const ProgramError& Error) {
-        EXPECT_NE(std::string(Error.what()).find("Untergangsdaten.txt"), std::string::npos)
-            << Error.what();
-        EXPECT_NE(std::string(Error.what()).find(std::strerror(ENOSPC)), std::string::npos)
-            << Error.what();
+        EXPECT_STREQ(Error.what(),
+                     "Die Zeile kann nicht in die Datei „Untergangsdaten.txt“ geschrieben werden: "
+                     "Kein Platz mehr auf dem Datenträger");
     }
     // The next "d" opens the log in the working directory again and writes to it.
     Tick("d");
@@ -274,9 +272,9 @@ TEST_F(SceneStepTest, AFailedReopeningIsRetriedByTheNextKeyAndNoLineIsLost) {
         Tick("d");
         FAIL() << "no error";
     } catch (const ProgramError& Error) {
-        EXPECT_NE(std::string(Error.what()).find("Untergangsdaten.txt"), std::string::npos);
-        EXPECT_NE(std::string(Error.what()).find(std::strerror(EISDIR)), std::string::npos)
-            << Error.what();
+        EXPECT_STREQ(Error.what(),
+                     "Die Datei „Untergangsdaten.txt“ kann nicht zum Anfügen geöffnet werden: "
+                     "Das ist ein Verzeichnis");
     }
     EXPECT_EQ(DataLog, nullptr);
     EXPECT_THROW(Tick("d"), ProgramError) << "still no file to append to";
