@@ -1,5 +1,6 @@
 // The whole program through its real window and dialog, headless: the questions and
 // numbers answered as a user would, then the command keys.
+#include "DialogPrompts.h"
 #include "EndToEndHarness.h"
 
 #include "graphics/ModulGraf.h"
@@ -16,22 +17,7 @@ using testing::ElementsAre;
 
 const std::vector<std::optional<std::string>> AllDefaults(12, std::nullopt);
 
-const std::vector<std::string> QuestionPrompts = {
-    "Soll farbig gezeichnet werden (j/n) ?",
-    "Soll mit homogener Atmosphäre gerechnet werden (j/n) ?",
-    "Soll der Untergang am Meer beobachtet werden (j/n) ?",
-    "Soll der direkte Reflex gezeichnet werden (j/n) ?",
-    "Soll das Schwert der Sonne gezeichnet werden (j/n) ?",
-};
-const std::vector<std::string> NumberPrompts = {
-    "Erdradius in km",
-    "Temperatur in Grad Celsius",
-    "Bodendruck in mbar",
-    " Höhe des Beobachters über der Wasseroberfläche in m",
-    " (geometrische) Höhe der Sonne in Grad ",
-    " Maximalneigung der Wasseroberfläche in Grad",
-    " Objektivbrennweite in mm: ",
-};
+const std::vector<std::string>& NumberPrompts = SeaNumberPrompts;
 
 std::vector<std::string> PromptsOf(const std::vector<TAsked>& Asked) {
     std::vector<std::string> Prompts;

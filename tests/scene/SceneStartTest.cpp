@@ -2,6 +2,8 @@
 // answered through the real input dialog offscreen.
 #include "shell/EingabeDriver.h"
 
+#include "DialogPrompts.h"
+
 #include "graphics/Encoding.h"
 #include "graphics/KernGraf.h"
 #include "graphics/Surface.h"
@@ -29,22 +31,6 @@ using testing::ElementsAreArray;
 
 using TAnswers = std::vector<std::optional<std::string>>;
 
-const std::vector<std::string> QuestionPrompts = {
-    "Soll farbig gezeichnet werden (j/n) ?",
-    "Soll mit homogener Atmosphäre gerechnet werden (j/n) ?",
-    "Soll der Untergang am Meer beobachtet werden (j/n) ?",
-    "Soll der direkte Reflex gezeichnet werden (j/n) ?",
-    "Soll das Schwert der Sonne gezeichnet werden (j/n) ?",
-};
-const std::vector<std::string> SeaNumberPrompts = {
-    "Erdradius in km",
-    "Temperatur in Grad Celsius",
-    "Bodendruck in mbar",
-    " Höhe des Beobachters über der Wasseroberfläche in m",
-    " (geometrische) Höhe der Sonne in Grad ",
-    " Maximalneigung der Wasseroberfläche in Grad",
-    " Objektivbrennweite in mm: ",
-};
 const std::vector<std::string> DefaultTexts = {"6370", "0", "1013", "2", "0.2", "5", "200"};
 
 std::vector<std::string> Concat(std::vector<std::string> A, const std::vector<std::string>& B) {
