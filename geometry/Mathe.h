@@ -31,13 +31,13 @@ struct TVector {
 
 struct TPolar {
     Extended Radius = 0;
-    Extended Azimuth = 0;   // in the X-Y plane from +X towards +Y, rad
-    Extended Elevation = 0; // above the X-Y plane, towards +Z, rad
+    Extended Azimuth = 0;    // in the X-Y plane from +X towards +Y, rad
+    Extended Elevation = 0;  // above the X-Y plane, towards +Z, rad
 };
 
 struct TRay {
     TVector Origin;
-    TVector Direction; // a unit vector whenever Valid
+    TVector Direction;  // a unit vector whenever Valid
     bool Valid = false;
 };
 

@@ -12,7 +12,7 @@ extern Extended ScaleX, ScaleY;
 
 void SetViewport(int Left, int Right, int Top, int Bottom);
 void SetWorldWindow(Extended Left, Extended Right, Extended Bottom, Extended Top);
-int WorldToPixelX(Extended X); // nearest column, halves to even; 2147483647 when out of range
+int WorldToPixelX(Extended X);  // nearest column, halves to even; 2147483647 when out of range
 int WorldToPixelY(Extended Y);
 Extended PixelToWorldX(int Column);
 Extended PixelToWorldY(int Row);

@@ -6,13 +6,13 @@
 
 #include <stdexcept>
 
-extern Extended EarthRadius;          // m, entered in km
-extern Extended Temperature;          // K, entered in degrees Celsius, the same at all heights
-extern Extended GroundPressure;       // Pa, entered in mbar
-extern bool HomogeneousAtmosphere;    // true: constant density up to AtmosphereTop
-extern Extended AtmosphereTop;        // m, where ray stepping ends
-extern Extended MolarVolume;          // m^3/mol at the ground
-extern Extended PressureDecay;        // 1/m, inverse scale height
+extern Extended EarthRadius;        // m, entered in km
+extern Extended Temperature;        // K, entered in degrees Celsius, the same at all heights
+extern Extended GroundPressure;     // Pa, entered in mbar
+extern bool HomogeneousAtmosphere;  // true: constant density up to AtmosphereTop
+extern Extended AtmosphereTop;      // m, where ray stepping ends
+extern Extended MolarVolume;        // m^3/mol at the ground
+extern Extended PressureDecay;      // 1/m, inverse scale height
 
 // Thrown by DeriveAtmosphereConstants for a temperature or pressure that is not a
 // positive finite number; what() is a German text (UTF-8) for the user.

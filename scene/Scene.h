@@ -11,10 +11,10 @@
 
 // --- parameters (set by SceneStart on every start) -----------------------------
 // EarthRadius, Temperature, GroundPressure, HomogeneousAtmosphere: scene/Atmosphere.h
-extern TVector ObserverPosition; // m; Z is the observer's height as entered
-extern Extended SunAltitude;     // rad, geometric altitude of the sun's centre
-extern Extended MaxWaveSlope;    // rad, 0 without the glitter path
-extern Extended FocalLength;     // mm; the film frame is 24 mm x 24 mm
+extern TVector ObserverPosition;  // m; Z is the observer's height as entered
+extern Extended SunAltitude;      // rad, geometric altitude of the sun's centre
+extern Extended MaxWaveSlope;     // rad, 0 without the glitter path
+extern Extended FocalLength;      // mm; the film frame is 24 mm x 24 mm
 
 // --- answers and mode flags (first start only) --------------------------------
 extern char ColourAnswer, HomogeneousAnswer, SeaAnswer, DirectReflexAnswer, GlitterPathAnswer;
@@ -28,19 +28,19 @@ extern std::string FlatteningText, RaisingText, TotalReflectionText;
 // --- other state ----------------------------------------------------------------
 extern std::string ImageBaseName;
 extern int ImageCount;
-extern std::FILE* DataLog; // "Untergangsdaten.txt", open for appending; nullptr when closed
+extern std::FILE* DataLog;  // "Untergangsdaten.txt", open for appending; nullptr when closed
 extern bool DefaultsDone, QuestionsPending, Aborted, SunVisible;
 extern bool IdleUntilKey, SceneDrawn, ExactShapeDrawn;
 extern int GeomLabelColour;
 
 inline constexpr const char* DataLogName = "Untergangsdaten.txt";
-inline constexpr Extended DegreeFactor = 0.017453292519943295769L; // pi/180
+inline constexpr Extended DegreeFactor = 0.017453292519943295769L;  // pi/180
 
 // --- derived by SetUpScene ---------------------------------------------------------
-extern Extended SunRadiusAngle; // rad, 0.25 degrees
+extern Extended SunRadiusAngle;  // rad, 0.25 degrees
 extern int ViewLeft, ViewTop, ViewRight, ViewBottom;
 extern int CentreColumn, HorizonRow, SunRadiusPixels, SunLeftColumn;
-extern TVector SunDirection; // towards the apparent sun, frame of the glitter path
+extern TVector SunDirection;  // towards the apparent sun, frame of the glitter path
 extern int SunUpperRow, SunLowerRow, SunCentreRow, SunHalfHeightPixels;
 extern int SkyColour, SeaColour, GroundColour, SurfaceColour, SunColour, ReflexColour, BandColour;
 
@@ -66,8 +66,8 @@ struct TNumberRule {
     const char* LargestRule = nullptr;  // UTF-8 sentence, or nullptr: no upper bound
 };
 // km -> m, degrees Celsius -> K, mbar -> Pa, m, degrees -> rad, degrees -> rad, mm.
-extern const TNumberRule EarthRadiusRule, TemperatureRule, GroundPressureRule,
-    ObserverHeightRule, SunAltitudeRule, MaxWaveSlopeRule, FocalLengthRule;
+extern const TNumberRule EarthRadiusRule, TemperatureRule, GroundPressureRule, ObserverHeightRule,
+    SunAltitudeRule, MaxWaveSlopeRule, FocalLengthRule;
 // Why Value, converted from Text (as typed, code page 1252), is refused (German,
 // UTF-8); empty when it is taken.
 std::string NumberRefusal(const TNumberRule& Rule, Extended Value, const std::string& Text);
@@ -117,7 +117,8 @@ void DrawSunDisc(bool Upper, int CentreX, int CentreY, int RadiusX, int RadiusY,
 void FillSunShape(int CentreX, int CentreY, int RadiusX, int RadiusY, Extended StartAngle,
                   Extended EndAngle);
 
-void SeaPoint(Extended& Lateral, Extended& Distance, Extended SightAzimuth, Extended SightElevation);
+void SeaPoint(Extended& Lateral, Extended& Distance, Extended SightAzimuth,
+              Extended SightElevation);
 Extended RequiredWaveSlope(Extended Lateral, Extended Distance);
 void DrawGlitterPath();
 

@@ -19,12 +19,12 @@ public:
     QPushButton* OKBtn;
     QPushButton* EscBtn;
 
-    void Naechster();   // on activation: focus into Edit, all of it selected
-    void EscBtnClick(); // ends the program
+    void Naechster();    // on activation: focus into Edit, all of it selected
+    void EscBtnClick();  // ends the program
 
 protected:
     void showEvent(QShowEvent* Event) override;
-    void reject() override; // Escape presses the cancel button
+    void reject() override;  // Escape presses the cancel button
 };
 
 extern TEingabeDialog* EingabeDialog;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-extern std::string HelpFileName; // executable's path with its extension replaced by "txt"
-extern bool StartDone;           // a start (parameter input and scene set-up) has completed
+extern std::string HelpFileName;  // executable's path with its extension replaced by "txt"
+extern bool StartDone;            // a start (parameter input and scene set-up) has completed
 
 // The path with its file name's extension replaced by "txt", or ".txt" appended when it
 // has none. File-system paths stay in the file system's encoding (UTF-8).
