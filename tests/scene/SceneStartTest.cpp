@@ -401,9 +401,7 @@ TEST_F(HelpTextTest, MissingFileListsNothing) {
 }
 
 TEST_F(HelpTextTest, ProgramsHelpTextFitsTheScreen) {
-    const std::string Source = __FILE__;
-    const std::string Path =
-        Source.substr(0, Source.rfind("/tests/")) + "/scene/Sonnenuntergang.txt";
+    const std::string Path = SUNSET_SOURCE_DIR "/scene/Sonnenuntergang.txt";
     const std::string Bytes = ReadFile(QString::fromStdString(Path));
     ASSERT_NE(Bytes, "<missing>");
     QStringDecoder Decoder(QStringDecoder::Utf8);
