@@ -2,10 +2,10 @@
 // ellipses, and the second entry point of the image saving.
 #include "graphics/Kern2Graf.h"
 
+#include "graphics/ImageFile.h"
 #include "graphics/KernGraf.h"
 #include "graphics/Raster.h"
 #include "graphics/Surface.h"
-#include "shell/FensterGraf.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,9 +3,9 @@
 #include "graphics/KernGraf.h"
 
 #include "graphics/Encoding.h"
+#include "graphics/ImageFile.h"
 #include "graphics/Raster.h"
 #include "graphics/Surface.h"
-#include "shell/FensterGraf.h"
 
 #include <QFile>
 #include <QFileInfo>

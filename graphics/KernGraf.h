@@ -30,6 +30,8 @@ extern int ScreenWidth, ScreenHeight;
 extern int CharWidth, CharHeight;  // size of "T" in the surface's font
 extern int TextCursorX, TextCursorY;
 
+// Full path of the running executable, in the file system's encoding (UTF-8).
+std::string ExecutablePath();
 // Computes ProgramTitle from the executable's full path (start-up of KernGraf): the
 // file name without its extension, in code page 1252 (the path is the file system's UTF-8).
 std::string ProgramTitleOf(const std::string& ExecutablePath);
@@ -97,11 +99,20 @@ void WriteLine(const std::string& Text);
 bool FileExists(const std::string& Name);
 // German reason (UTF-8) for the errno of a failed file operation, independent of the locale.
 std::string GermanFileReason(int Errno);
-namespace KernGraf {  // forwards to the window's SaveImageRegion (shell/FensterGraf.h)
+namespace KernGraf {  // forwards to SaveImageRegion (graphics/ImageFile.h)
 void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2);
 }
 
 // --- prompted input -----------------------------------------------------------
+// The question slot: shows Prompt with Answer as the editable default and returns the
+// text as confirmed (both code page 1252). The shell's input dialog fills it when it is
+// created (shell/Eingabe.h); until then NoQuestion answers every question.
+using TAskRoutine = std::string (*)(const std::string& Prompt, const std::string& Answer);
+// Raises a ProgramError: there is no dialog to ask in.
+std::string NoQuestion(const std::string& Prompt, const std::string& Answer);
+extern TAskRoutine AskRoutine;
+
+// Asks through AskRoutine; Answer holds the text as typed on return.
 void InputString(const std::string& Prompt, std::string& Answer);
 void InputChar(const std::string& Prompt, char& Ch);
 // ErrorPos: 0 on success, else the 1-based position of the first character that

@@ -4,12 +4,13 @@
 
 #include "graphics/Encoding.h"
 #include "graphics/Surface.h"
-#include "shell/FensterGraf.h"
 
 #include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 void NoRoutine() {}
 
@@ -23,6 +24,12 @@ int CharWidth = 0, CharHeight = 0;
 int TextCursorX = 0, TextCursorY = 0;
 
 std::string KeyBuffer;
+
+std::string ExecutablePath() {
+    std::error_code Error;
+    const std::filesystem::path Path = std::filesystem::read_symlink("/proc/self/exe", Error);
+    return Error ? std::string() : Path.string();
+}
 
 std::string ProgramTitleOf(const std::string& ExecutablePath) {
     // The file name is what follows the last separator; a path without one is a file name.

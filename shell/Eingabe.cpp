@@ -1,12 +1,19 @@
 #include "shell/Eingabe.h"
 
+#include "graphics/Encoding.h"
+#include "graphics/KernGraf.h"
 #include "shell/FensterGraf.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QScreen>
+
+#include <algorithm>
 
 TEingabeDialog* EingabeDialog = nullptr;
 
@@ -44,6 +51,12 @@ QIcon ProhibitionIcon() {
     Painter.drawEllipse(QRectF(1.5, 1.5, 13.0, 13.0));
     Painter.drawLine(QPointF(3.6, 3.6), QPointF(12.4, 12.4));
     return QIcon(Picture);
+}
+
+// The question slot of the prompted input, answered by the dialog.
+std::string AskEingabeDialog(const std::string& Prompt, const std::string& Answer) {
+    if (EingabeDialog == nullptr) EingabeDialog = new TEingabeDialog;
+    return ToCp1252(EingabeDialog->Ask(FromCp1252(Prompt), FromCp1252(Answer)));
 }
 
 QFont DialogFont(int PixelSize) {
@@ -93,6 +106,58 @@ TEingabeDialog::TEingabeDialog()
 
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(EscBtn, &QPushButton::clicked, this, [this] { EscBtnClick(); });
+    AskRoutine = AskEingabeDialog;
+}
+
+QString TEingabeDialog::Ask(const QString& Prompt, const QString& Answer) {
+    LayOut(Prompt, int(Answer.size()));
+    Edit->clear();
+    Edit->setText(Answer);
+    CentreOnMainWindow();
+    setWindowTitle(QStringLiteral("Eingabe"));
+    // The modal run keeps delivering the main window's timer ticks.
+    exec();
+    return Edit->text();
+}
+
+void TEingabeDialog::LayOut(const QString& Prompt, int Characters) {
+    const int OK = OKBtn->width(), Esc = EscBtn->width();  // px, 81 and 89
+
+    // Outer width W (px): wide enough for the prompt and the edit field, 70 px to spare.
+    int W = DialogClientWidth + DialogFrameWidth;
+    const int P = QFontMetrics(Label1->font()).horizontalAdvance(Prompt);
+    const int L = 15 * Characters;
+    if (P > W - 70) W = P + 70;
+    int E = Edit->width();
+    if (L + 70 > E)
+        E = L + 70;
+    else if (3 * L < E)
+        E = 3 * L;
+    if (E + 70 > W) W = E + 70;
+
+    setFixedSize(W - DialogFrameWidth, DialogClientHeight);
+    const int OKLeft = (W - OK - Esc) / 3;
+    OKBtn->move(OKLeft, OKBtn->y());
+    EscBtn->move(2 * OKLeft + OK, EscBtn->y());
+
+    E = std::max(L, 150);
+    Edit->setGeometry((W - E) / 2, Edit->y(), E, Edit->height());
+
+    Label1->setText(Prompt);
+    Label1->setGeometry((W - P) / 2, Label1->y(), P, Label1->height());
+}
+
+void TEingabeDialog::CentreOnMainWindow() {
+    QRect Client;
+    if (Grundfenster != nullptr && Grundfenster->isVisible())
+        Client = QRect(Grundfenster->mapToGlobal(QPoint(0, 0)), Grundfenster->size());
+    else if (QScreen* Screen = QGuiApplication::primaryScreen())
+        Client = Screen->geometry();
+    // The native window tells its frame once it exists.
+    winId();
+    const int OuterHeight = std::max(frameGeometry().height(), height());
+    const int W = width() + DialogFrameWidth;
+    move(Client.x() + (Client.width() - W) / 2, Client.y() + (Client.height() - OuterHeight) / 2);
 }
 
 void TEingabeDialog::Naechster() {

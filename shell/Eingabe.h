@@ -1,4 +1,5 @@
-// Eingabe: the modal input dialog with a prompt, an edit field, OK and cancel.
+// Eingabe: the modal input dialog with a prompt, an edit field, OK and cancel. It
+// answers the questions of the graphics library's prompted input.
 #pragma once
 
 #include <QDialog>
@@ -19,12 +20,25 @@ public:
     QPushButton* OKBtn;
     QPushButton* EscBtn;
 
+    // One question: lays the dialog out for Prompt and Answer, centres it on the main
+    // window's client area (on the screen without one), runs it modally and returns the
+    // edit field's text. The cancel button never returns.
+    QString Ask(const QString& Prompt, const QString& Answer);
+
     void Naechster();    // on activation: focus into Edit, all of it selected
     void EscBtnClick();  // ends the program
+
+private:
+    // Widths and horizontal positions for Prompt and an answer of Characters
+    // characters; heights and vertical positions never change.
+    void LayOut(const QString& Prompt, int Characters);
+    void CentreOnMainWindow();
 
 protected:
     void showEvent(QShowEvent* Event) override;
     void reject() override;  // Escape presses the cancel button
 };
 
+// The dialog that answers the prompted input's questions (graphics/KernGraf.h); the first
+// dialog created fills the question slot, which creates it anew when it is missing.
 extern TEingabeDialog* EingabeDialog;

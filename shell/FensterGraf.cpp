@@ -17,8 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 std::string HelpFileName = HelpFileNameOf(ExecutablePath());
 bool StartDone = false;
@@ -34,12 +32,6 @@ std::function<void()> EndProgram = [] {
 std::function<void(const std::string& Utf8Message)> ReportError = [](const std::string& Message) {
     QMessageBox::critical(Grundfenster, QStringLiteral("Fehler"), QString::fromUtf8(Message));
 };
-
-std::string ExecutablePath() {
-    std::error_code Error;
-    const std::filesystem::path Path = std::filesystem::read_symlink("/proc/self/exe", Error);
-    return Error ? std::string() : Path.string();
-}
 
 std::string HelpFileNameOf(const std::string& ExecutablePath) {
     // The help text has the executable's name with the extension "txt"; a name without

@@ -2,6 +2,10 @@
 // names derived from the executable.
 #pragma once
 
+// The window's SaveImageRegion is the graphics library's (it saves the surface the
+// window shows).
+#include "graphics/ImageFile.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -16,8 +20,6 @@ extern bool StartDone;            // a start (parameter input and scene set-up) 
 // The path with its file name's extension replaced by "txt", or ".txt" appended when it
 // has none. File-system paths stay in the file system's encoding (UTF-8).
 std::string HelpFileNameOf(const std::string& ExecutablePath);
-// Full path of the running executable.
-std::string ExecutablePath();
 
 class TGrundfenster : public QWidget {
 public:
@@ -66,8 +68,3 @@ void ShowSurfaceNow();
 extern std::function<void()> EndProgram;
 // Shows an error that ended the work of an event. Tests replace it.
 extern std::function<void(const std::string& Utf8Message)> ReportError;
-
-void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2);
-// Writes Bytes as the whole file Name, replacing it; a file that cannot be written whole
-// is removed. Returns 0, or the errno of the failing open, write or close.
-int WriteWholeFile(const QString& Name, const QByteArray& Bytes);

@@ -1,7 +1,7 @@
 // The file test and bitmap files of a rectangle of the surface, read back with Qt.
 #include "GraphicsFixture.h"
 
-#include "shell/FensterGraf.h"
+#include "graphics/ImageFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-// FensterGraf: saving a rectangle of the drawing surface as a Windows bitmap file.
-#include "shell/FensterGraf.h"
+// Saving a rectangle of the drawing surface as a Windows bitmap file.
+#include "graphics/ImageFile.h"
 
 #include "graphics/Encoding.h"
 #include "graphics/KernGraf.h"
