@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <climits>
 
 TEingabeDialog* EingabeDialog = nullptr;
 
@@ -86,6 +87,7 @@ TEingabeDialog::TEingabeDialog()
 
     Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
     Edit->setGeometry(108, 65, 121, 21);
+    EditLayoutWidth = Edit->width();
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setGeometry(56, 108, 81, 29);
@@ -110,30 +112,39 @@ TEingabeDialog::TEingabeDialog()
 }
 
 QString TEingabeDialog::Ask(const QString& Prompt, const QString& Answer) {
-    LayOut(Prompt, int(Answer.size()));
+    // The screen of the main window, or the primary screen without one.
+    QRect Screen;
+    if (Grundfenster != nullptr && Grundfenster->isVisible() && Grundfenster->screen() != nullptr)
+        Screen = Grundfenster->screen()->geometry();
+    else if (QScreen* Primary = QGuiApplication::primaryScreen())
+        Screen = Primary->geometry();
+    LayOut(Prompt, int(Answer.size()), Screen.isEmpty() ? INT_MAX : Screen.width());
     Edit->clear();
     Edit->setText(Answer);
-    CentreOnMainWindow();
+    Centre(Screen);
     setWindowTitle(QStringLiteral("Eingabe"));
     // The modal run keeps delivering the main window's timer ticks.
     exec();
     return Edit->text();
 }
 
-void TEingabeDialog::LayOut(const QString& Prompt, int Characters) {
+void TEingabeDialog::LayOut(const QString& Prompt, int Characters, int Widest) {
     const int OK = OKBtn->width(), Esc = EscBtn->width();  // px, 81 and 89
+    constexpr int DesignWidth = DialogClientWidth + DialogFrameWidth;
 
     // Outer width W (px): wide enough for the prompt and the edit field, 70 px to spare.
-    int W = DialogClientWidth + DialogFrameWidth;
+    int W = DesignWidth;
     const int P = QFontMetrics(Label1->font()).horizontalAdvance(Prompt);
     const int L = 15 * Characters;
     if (P > W - 70) W = P + 70;
-    int E = Edit->width();
+    int E = EditLayoutWidth;
     if (L + 70 > E)
         E = L + 70;
     else if (3 * L < E)
         E = 3 * L;
     if (E + 70 > W) W = E + 70;
+    // Never wider than the screen: a longer answer scrolls in its field.
+    if (W > Widest) W = std::max(Widest, DesignWidth);
 
     setFixedSize(W - DialogFrameWidth, DialogClientHeight);
     const int OKLeft = (W - OK - Esc) / 3;
@@ -141,23 +152,32 @@ void TEingabeDialog::LayOut(const QString& Prompt, int Characters) {
     EscBtn->move(2 * OKLeft + OK, EscBtn->y());
 
     E = std::max(L, 150);
+    EditLayoutWidth = E;
+    // An answer that fits has at least 70 px on either side; a longer one keeps them.
+    E = std::min(E, W - 140);
     Edit->setGeometry((W - E) / 2, Edit->y(), E, Edit->height());
 
     Label1->setText(Prompt);
-    Label1->setGeometry((W - P) / 2, Label1->y(), P, Label1->height());
+    const int LabelWidth = std::min(P, W);
+    Label1->setGeometry((W - LabelWidth) / 2, Label1->y(), LabelWidth, Label1->height());
 }
 
-void TEingabeDialog::CentreOnMainWindow() {
-    QRect Client;
+void TEingabeDialog::Centre(const QRect& Screen) {
+    QRect Client = Screen;
     if (Grundfenster != nullptr && Grundfenster->isVisible())
         Client = QRect(Grundfenster->mapToGlobal(QPoint(0, 0)), Grundfenster->size());
-    else if (QScreen* Screen = QGuiApplication::primaryScreen())
-        Client = Screen->geometry();
     // The native window tells its frame once it exists.
     winId();
     const int OuterHeight = std::max(frameGeometry().height(), height());
     const int W = width() + DialogFrameWidth;
-    move(Client.x() + (Client.width() - W) / 2, Client.y() + (Client.height() - OuterHeight) / 2);
+    int X = Client.x() + (Client.width() - W) / 2,
+        Y = Client.y() + (Client.height() - OuterHeight) / 2;
+    // Within the screen, its top left corner first.
+    if (!Screen.isEmpty()) {
+        X = std::max(Screen.x(), std::min(X, Screen.x() + Screen.width() - W));
+        Y = std::max(Screen.y(), std::min(Y, Screen.y() + Screen.height() - OuterHeight));
+    }
+    move(X, Y);
 }
 
 void TEingabeDialog::Naechster() {

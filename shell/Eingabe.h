@@ -30,9 +30,15 @@ public:
 
 private:
     // Widths and horizontal positions for Prompt and an answer of Characters
-    // characters; heights and vertical positions never change.
-    void LayOut(const QString& Prompt, int Characters);
-    void CentreOnMainWindow();
+    // characters, the outer width at most Widest (px); heights and vertical positions
+    // never change.
+    void LayOut(const QString& Prompt, int Characters, int Widest);
+    // Centred on the main window's client area (on Screen without one), within Screen.
+    void Centre(const QRect& Screen);
+
+    // The edit field's width as the last layout gave it before the screen's bound (px);
+    // it enters the next layout.
+    int EditLayoutWidth;
 
 protected:
     void showEvent(QShowEvent* Event) override;

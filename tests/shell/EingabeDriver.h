@@ -23,6 +23,7 @@ struct TShownDialog {
     std::string Prompt;
     std::string Offered;       // the default in the edit field
     bool AllSelected = false;  // the default was selected, so typing replaces it
+    bool CursorShown = false;  // the text cursor lies in the edit field's visible part
     int OuterWidth = 0;        // client width + frame
     int ClientHeight = 0;
     QPoint Position;  // top left of the frame on the screen
@@ -146,6 +147,10 @@ private:
         Seen.Prompt = Dialog.Label1->text().toStdString();
         Seen.Offered = Dialog.Edit->text().toStdString();
         Seen.AllSelected = Dialog.Edit->selectedText() == Dialog.Edit->text();
+        // The field scrolls to its cursor when it is painted, as on the screen.
+        EingabeDialog->Edit->grab();
+        Seen.CursorShown = Dialog.Edit->rect().contains(
+            Dialog.Edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft());
         Seen.OuterWidth = Dialog.width() + DialogFrameWidth;
         Seen.ClientHeight = Dialog.height();
         Seen.Position = Dialog.frameGeometry().topLeft();

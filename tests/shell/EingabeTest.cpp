@@ -157,6 +157,58 @@ TEST_F(EingabeTest, LayoutFollowsPromptAndAnswer) {
     }
 }
 
+// An answer too long for the screen: the dialog as wide as the screen and on it, the
+// field with 70 px on either side, scrolled to the text cursor at the answer's end; the
+// answer is kept whole and can be typed over, and the next short answer has the
+// layout it always has.
+TEST_F(EingabeTest, LongAnswerScrollsInADialogWithinTheScreen) {
+    const QRect Screen = QGuiApplication::primaryScreen()->geometry();
+    const int W = Screen.width();
+    ASSERT_LT(W, 15 * 10000) << "the screen holds the answer";
+    const std::string Long(10000, '9');
+    TGrundfenster Window;
+    Window.Timer.stop();
+    Window.showNormal();
+    Window.setGeometry(Screen.x() + 100, Screen.y() + 50, 300, 200);  // narrower than the dialog
+
+    for (TGrundfenster* Main : {static_cast<TGrundfenster*>(nullptr), &Window}) {
+        SCOPED_TRACE(Main == nullptr ? "centred on the screen" : "centred on a small window");
+        Grundfenster = Main;
+        Driver.Shown.clear();
+        Driver.WillAnswer({std::nullopt, "6370"});
+        std::string Answer = Long;
+        InputString("Erdradius in km", Answer);
+        EXPECT_EQ(Answer, Long);
+        InputString("Erdradius in km", Answer);
+        EXPECT_EQ(Answer, "6370");
+        ASSERT_EQ(Driver.Shown.size(), 2u);
+        for (const TShownDialog& Seen : Driver.Shown) {
+            EXPECT_EQ(Seen.OuterWidth, W);
+            EXPECT_EQ(Seen.Position.x(), Screen.x());
+            EXPECT_GE(Seen.Position.y(), Screen.y());
+            EXPECT_EQ(Seen.OK, QRect((W - 170) / 3, 108, 81, 29));
+            EXPECT_EQ(Seen.Esc, QRect(2 * ((W - 170) / 3) + 81, 108, 89, 29));
+            EXPECT_EQ(Seen.Edit, QRect(70, 65, W - 140, 21));
+            EXPECT_EQ(Seen.Offered, Long);
+            EXPECT_TRUE(Seen.AllSelected);
+            EXPECT_TRUE(Seen.CursorShown);
+        }
+
+        // The next short answer: as after any answer of 10 000 characters.
+        Driver.Shown.clear();
+        Driver.WillAnswer({std::nullopt});
+        InputString("Erdradius in km", Answer);
+        ASSERT_EQ(Driver.Shown.size(), 1u);
+        EXPECT_EQ(Driver.Shown[0].OuterWidth, 344);
+        EXPECT_EQ(Driver.Shown[0].Edit, QRect(97, 65, 150, 21));
+        EXPECT_TRUE(Driver.Shown[0].CursorShown);
+        Answer = Long;  // the edit width of the long answer again for the next round
+        Driver.WillAnswer({std::nullopt});
+        InputString("Erdradius in km", Answer);
+    }
+    Grundfenster = nullptr;
+}
+
 TEST_F(EingabeTest, CentredOnTheMainWindow) {
     TGrundfenster Window;
     Window.Timer.stop();
