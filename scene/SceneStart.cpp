@@ -6,6 +6,7 @@
 #include "scene/Scene.h"
 #include "shell/FensterGraf.h"
 
+#include <QFile>
 #include <QMessageBox>
 
 #include <cerrno>
@@ -111,19 +112,38 @@ void InitDefaults() {
 }
 
 void ListHelpText() {
-    // The help file's path is in the file system's encoding, not a program text, so it
-    // is tested here as FileExists tests a name: a file that opens for reading.
-    std::error_code NoDirectory;
-    if (std::filesystem::is_directory(HelpFileName, NoDirectory)) return;
-    std::ifstream File(HelpFileName, std::ios::binary);
-    if (!File) return;
+    // The help text beside the executable, else the one of the installation. The paths
+    // are in the file system's encoding, not program texts, so they are tested here as
+    // FileExists tests a name: a file that opens for reading.
+    std::ifstream File;
+    const std::string* Found = nullptr;
+    for (const std::string* Name : {&HelpFileName, &InstalledHelpFileName}) {
+        std::error_code NoDirectory;
+        if (Name->empty() || std::filesystem::is_directory(*Name, NoDirectory)) continue;
+        File.open(*Name, std::ios::binary);
+        if (File) {
+            Found = Name;
+            break;
+        }
+        File.clear();
+    }
+    MoveTextCursor(0, CharHeight);
+    if (Found == nullptr) {
+        // One line instead of a blank screen, so that a misplaced file is noticed.
+        QStringList Places;
+        for (const std::string* Name : {&HelpFileName, &InstalledHelpFileName})
+            if (!Name->empty())
+                Places += QStringLiteral("\u201E%1\u201C").arg(QFile::decodeName(Name->c_str()));
+        WriteLine(ToCp1252(QStringLiteral("Hilfetext nicht gefunden (gesucht: %1)")
+                               .arg(Places.join(QStringLiteral(", ")))));
+        return;
+    }
     errno = 0;  // a failed read names its own reason, not an older one
     std::string Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
-    if (File.bad()) FailOnFile("gelesen", HelpFileName, errno);
+    if (File.bad()) FailOnFile("gelesen", *Found, errno);
     if (Bytes.starts_with("\xEF\xBB\xBF")) Bytes.erase(0, 3);  // UTF-8 byte order mark
     const std::string Text = FileTextToCp1252(Bytes);
 
-    MoveTextCursor(0, CharHeight);
     // One line per line end (LF or CR LF); a last line without a line end counts too.
     std::size_t Start = 0;
     while (Start < Text.size()) {

@@ -32,6 +32,7 @@ DESTDIR="$stage" cmake --install build-dist >/dev/null
 expected=(
   usr/bin/Sonnenuntergang
   usr/bin/Sonnenuntergang-Serie
+  usr/share/sonnenuntergang/Sonnenuntergang.txt
   usr/share/applications/de.sonnenuntergang.Sonnenuntergang.desktop
   usr/share/icons/hicolor/scalable/apps/de.sonnenuntergang.Sonnenuntergang.svg
   usr/share/metainfo/de.sonnenuntergang.Sonnenuntergang.metainfo.xml

@@ -6,6 +6,7 @@
 #include "graphics/Encoding.h"
 #include "graphics/KernGraf.h"
 #include "graphics/Surface.h"
+#include "shell/BuildInfo.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,8 +18,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 std::string HelpFileName = HelpFileNameOf(ExecutablePath());
+std::string InstalledHelpFileName = InstalledHelpFileNameOf(ExecutablePath());
 bool StartDone = false;
 TGrundfenster* Grundfenster = nullptr;
 
@@ -41,6 +44,12 @@ std::string HelpFileNameOf(const std::string& ExecutablePath) {
     const std::size_t Dot = ExecutablePath.rfind('.');
     if (Dot != std::string::npos && Dot > NameStart) return ExecutablePath.substr(0, Dot) + ".txt";
     return ExecutablePath + ".txt";
+}
+
+std::string InstalledHelpFileNameOf(const std::string& ExecutablePath) {
+    if (ExecutablePath.empty()) return {};
+    const std::filesystem::path Folder = std::filesystem::path(ExecutablePath).parent_path();
+    return (Folder / SUNSET_HELP_TEXT_FROM_BINDIR).lexically_normal().string();
 }
 
 namespace {

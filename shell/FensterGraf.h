@@ -15,11 +15,17 @@
 #include <vector>
 
 extern std::string HelpFileName;  // executable's path with its extension replaced by "txt"
-extern bool StartDone;            // a start (parameter input and scene set-up) has completed
+// Where an installed program finds its help text when there is none beside it: the
+// installation's data folder, found from the executable's folder
+// (bin/../share/sonnenuntergang/Sonnenuntergang.txt).
+extern std::string InstalledHelpFileName;
+extern bool StartDone;  // a start (parameter input and scene set-up) has completed
 
 // The path with its file name's extension replaced by "txt", or ".txt" appended when it
 // has none. File-system paths stay in the file system's encoding (UTF-8).
 std::string HelpFileNameOf(const std::string& ExecutablePath);
+// The installed help text of an executable installed at ExecutablePath.
+std::string InstalledHelpFileNameOf(const std::string& ExecutablePath);
 
 class TGrundfenster : public QWidget {
 public:

@@ -56,6 +56,7 @@ protected:
         ASSERT_TRUE(WorkDir.isValid());
         QDir::setCurrent(WorkDir.path());
         HelpFileName = (WorkDir.path() + "/Hilfe.txt").toStdString();
+        InstalledHelpFileName = (WorkDir.path() + "/share/Hilfe.txt").toStdString();
         EndProgram = [this] { ++EndProgramCalls; };
         ReportRefusedNumber = [this](const std::string& Message) { Refusals.push_back(Message); };
 
@@ -86,6 +87,7 @@ protected:
         DataLog = nullptr;
         QDir::setCurrent(OldDir);
         HelpFileName = SavedHelpFileName;
+        InstalledHelpFileName = SavedInstalledHelpFileName;
         EndProgram = SavedEndProgram;
         ReportRefusedNumber = SavedReportRefusedNumber;
         EXPECT_EQ(EndProgramCalls, 0);
@@ -109,6 +111,7 @@ protected:
 
     const QString OldDir = QDir::currentPath();
     const std::string SavedHelpFileName = HelpFileName;
+    const std::string SavedInstalledHelpFileName = InstalledHelpFileName;
     const std::function<void()> SavedEndProgram = EndProgram;
     const std::function<void(const std::string&)> SavedReportRefusedNumber = ReportRefusedNumber;
 };
@@ -390,14 +393,34 @@ TEST_F(HelpTextTest, ListedFromADirectoryWithUmlauts) {
     EXPECT_EQ(TextCursorY, 3 * CharHeight);
 }
 
-TEST_F(HelpTextTest, MissingFileListsNothing) {
+TEST_F(HelpTextTest, TheInstalledHelpTextWhenThereIsNoneBesideTheExecutable) {
+    const QImage Beside = Listed("Zeile 1\nZeile 2\n");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(HelpFileName)));
+    ASSERT_TRUE(QDir(WorkDir.path()).mkdir("share"));
+    WriteFile(QString::fromStdString(InstalledHelpFileName), "Zeile 1\nZeile 2\n");
     ClearScreen();
-    const QImage Before = DrawingSurface.Image.copy();
+    ListHelpText();
+    EXPECT_EQ(DrawingSurface.Image, Beside);
+    EXPECT_EQ(TextCursorY, 3 * CharHeight);
+
+    // The one beside the executable comes first (a build tree keeps its own).
+    EXPECT_NE(Listed("Andere Zeile\n"), Beside);
+}
+
+TEST_F(HelpTextTest, MissingFilesGiveOneLineNamingWhereTheyWereLookedFor) {
+    // A directory of the help text's name counts as missing, as FileExists has it.
+    ASSERT_TRUE(QDir(WorkDir.path()).mkdir("Hilfe.txt"));
+    ClearScreen();
     MoveTextCursor(7, 9);
     EXPECT_NO_THROW(ListHelpText());
-    EXPECT_EQ(DrawingSurface.Image, Before);
-    EXPECT_EQ(TextCursorX, 7);
-    EXPECT_EQ(TextCursorY, 9);
+    const QImage Shown = DrawingSurface.Image.copy();
+    EXPECT_EQ(TextCursorY, 2 * CharHeight) << "one line from the top";
+
+    ClearScreen();
+    MoveTextCursor(0, CharHeight);
+    WriteLine(Cp1252("Hilfetext nicht gefunden (gesucht: \u201E") + HelpFileName +
+              Cp1252("\u201C, \u201E") + InstalledHelpFileName + Cp1252("\u201C)"));
+    EXPECT_EQ(Shown, DrawingSurface.Image);
 }
 
 TEST_F(HelpTextTest, ProgramsHelpTextFitsTheScreen) {

@@ -43,6 +43,18 @@ TEST(ShellStart, TitleAndHelpFileComeFromTheRunningExecutable) {
     EXPECT_EQ(Path.substr(Path.rfind('/') + 1), "shell_tests");
     EXPECT_EQ(ProgramTitle, "shell_tests");
     EXPECT_EQ(HelpFileName, Path + ".txt");
+    EXPECT_EQ(InstalledHelpFileName, InstalledHelpFileNameOf(Path));
+}
+
+TEST(ShellStart, InstalledHelpTextLiesInTheDataFolderBesideTheProgramsFolder) {
+    // Relative to the executable, so that a moved installation still finds it; where
+    // the installation really puts it is checked by the installation test.
+    const std::string Installed = InstalledHelpFileNameOf("/opt/sonne/bin/Sonnenuntergang");
+    EXPECT_TRUE(Installed.starts_with("/opt/sonne/")) << Installed;
+    EXPECT_TRUE(Installed.ends_with("/sonnenuntergang/Sonnenuntergang.txt")) << Installed;
+    EXPECT_EQ(Installed.find("/../"), std::string::npos) << Installed;
+    EXPECT_EQ(InstalledHelpFileNameOf("/opt/sonne/bin/anders"), Installed)
+        << "the name does not follow the executable's";
 }
 
 struct TNameCase {
