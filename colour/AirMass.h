@@ -1,0 +1,63 @@
+// Air masses for checking the traced path columns: Kasten & Young's formula for the real
+// atmosphere, and straight-line integrals through an exponential or tabulated layer that
+// stand in for the tracer's columns until it exists.
+//
+// Hooking the tracer: the traced ray's column of air molecules divided by the vertical
+// column of the same atmosphere (the column of a ray at 90 degrees elevation) is the
+// relative air mass, which for the standard atmosphere should match KastenYoungAirMass
+// at the ray's apparent zenith angle (37.92 for the horizontal ray).
+#pragma once
+
+#include "colour/Extinction.h"
+
+#include <cmath>
+
+// Relative optical air mass at the apparent zenith angle Z (rad):
+// m = 1 / [cos Z + 0.50572 (96.07995 deg - Z)^-1.6364], Z in degrees inside the bracket
+// (Kasten & Young 1989).
+double KastenYoungAirMass(double ApparentZenithAngle);
+
+// Integral of Density(h) ds along the straight line from the height ObserverHeight (m)
+// at the zenith angle Z (rad) to the top (m), over a sphere of EarthRadius (m); Density is
+// any function of the height (m). Simpson's rule on Steps intervals of the path length.
+template <typename TDensity>
+double StraightLineColumn(double ZenithAngle, double EarthRadius, double ObserverHeight, double Top,
+                          TDensity Density, int Steps = 20000);
+
+// int exp(-h / H) ds / H along the straight line from sea level at zenith angle Z (rad):
+// the air mass of an exponential layer of scale height H (m) without refraction.
+double ExponentialLayerAirMass(double ZenithAngle, double ScaleHeight, double EarthRadius);
+// The same at Z = 90 degrees in closed form: the Chapman function Ch(x, 90 deg) =
+// x e^x K_1(x), x = R / H, from the asymptotic series of K_1 (Abramowitz & Stegun 9.7.2).
+double HorizontalChapman(double EarthRadius, double ScaleHeight);
+// The ozone air mass int w(h) ds (colour/Extinction.h) along the straight line from sea
+// level at zenith angle Z (rad).
+double OzoneLayerAirMass(double ZenithAngle, double EarthRadius);
+
+// Stand-in path columns for a ray from sea level at the apparent zenith angle Z (rad),
+// until the tracer's columns exist: the air from Kasten & Young's air mass (which holds
+// the refraction and the real atmosphere) times StandardVerticalAirColumn, the aerosol
+// and the ozone along the straight line through their layers over a sphere of
+// EarthRadius (m).
+TPathColumns StraightLineColumns(const TExtinctionParameters& Air, double ApparentZenithAngle,
+                                 double EarthRadius);
+
+template <typename TDensity>
+double StraightLineColumn(double ZenithAngle, double EarthRadius, double ObserverHeight, double Top,
+                          TDensity Density, int Steps) {
+    // Along the line, r(s)^2 = r0^2 + s^2 + 2 r0 s cos Z; it reaches the top sphere at
+    // s = -r0 cos Z + sqrt(r0^2 cos^2 Z + rt^2 - r0^2).
+    const double R0 = EarthRadius + ObserverHeight, RTop = EarthRadius + Top;
+    const double CosZ = std::cos(ZenithAngle);
+    const double Length = -R0 * CosZ + std::sqrt(R0 * R0 * CosZ * CosZ + RTop * RTop - R0 * R0);
+    const auto HeightAt = [&](double s) {
+        return std::sqrt(R0 * R0 + s * s + 2 * R0 * s * CosZ) - EarthRadius;
+    };
+    // Simpson's rule: (h/3) [f0 + 4 f1 + 2 f2 + ... + 4 f(n-1) + fn]
+    const int n = Steps + Steps % 2;
+    const double h = Length / n;
+    double Sum = Density(HeightAt(0)) + Density(HeightAt(Length));
+    for (int i = 1; i < n; ++i)
+        Sum += (i % 2 ? 4 : 2) * Density(HeightAt(i * h));
+    return Sum * h / 3;
+}

@@ -1,0 +1,35 @@
+// The sun's own light: its spectrum above the atmosphere (ASTM G173-03), its limb
+// darkening (Neckel & Labs 1994), and the CIE 1931 tristimulus values of what is seen.
+//
+// Units of the tristimulus values: radiance relative to the mean radiance of the sun's
+// disc above the atmosphere, so that the unattenuated sun averaged over its disc has
+// Y = 1. The sky and the sea are given in the same units, so one exposure serves all.
+#pragma once
+
+#include "colour/Extinction.h"
+#include "colour/SpectralTables.h"
+
+struct TXyz {
+    double X = 0, Y = 0, Z = 0;
+};
+
+// Neckel & Labs' A_0 ... A_5 at a wavelength (nm), linear between the table's rows and
+// rescaled so that they sum to 1 (I(1) = 1); outside the table the end rows hold.
+void LimbDarkeningCoefficients(double WavelengthNm, double A[6]);
+// I(mu) / I(1) for mu = cos(angle between the line of sight and the sun's normal).
+double LimbDarkening(double Mu, const double A[6]);
+// Mean over the disc over the centre, <I> / I(1) = 2 sum A_k / (k + 2).
+double DiscMeanIntensity(const double A[6]);
+
+// Y of the unattenuated sun, sum E(lambda) ybar(lambda) 5 nm, W m^-2 (the unit of the
+// relative tristimulus values above).
+double ExtraterrestrialLuminance();
+// The sun seen through a path of the given transmission (one value per 5 nm sample),
+// averaged over its disc: sum E T cmf 5 nm / ExtraterrestrialLuminance().
+TXyz SunDiscXyz(const double Transmission[SpectrumCount]);
+// The sun's radiance at the point of its disc with the given mu, through the same path,
+// with each wavelength's own limb darkening (the reference the picture's bands follow).
+TXyz SunPointXyz(const double Transmission[SpectrumCount], double Mu);
+// How much fainter the sun looks through the path than above the atmosphere, in
+// magnitudes: -2.5 log10 of the ratio of the disc's Y values.
+double DimmingMagnitudes(const TXyz& SunDisc);

@@ -1,0 +1,90 @@
+// Air masses: Kasten & Young's formula at its published values, and the straight-line
+// integrals of the stand-in columns against closed forms and against Kasten & Young.
+//
+// Once the tracer's columns exist, the same check reads: the traced ray's air column over
+// the vertical column of the standard atmosphere equals KastenYoungAirMass at the ray's
+// apparent zenith angle, 37.92 for the horizontal ray (to about 1 %: Kasten & Young's
+// tables were computed for the ISO standard atmosphere with refraction).
+#include "colour/AirMass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Degree = Pi / 180;
+constexpr double EarthRadius = 6370e3;
+
+TEST(KastenYoung, PublishedValues) {
+    const struct {
+        double ZenithDegrees, AirMass;
+    } Rows[] = {{0, 0.9997},   {30, 1.1540},  {60, 1.9943},  {75, 3.8129},
+                {85, 10.3058}, {88, 19.4332}, {89, 26.3106}, {90, 37.9196}};
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.ZenithDegrees);
+        EXPECT_NEAR(KastenYoungAirMass(Row.ZenithDegrees * Degree), Row.AirMass, 5e-5);
+    }
+}
+
+// The straight line through an exponential layer at 90 degrees is the Chapman function
+// x e^x K_1(x); the series is checked against the library's Bessel function in long
+// double (where e^-x does not underflow), and the quadrature against the series.
+TEST(StraightLineAirMass, HorizontalChapmanFunction) {
+    for (const double H : {1200.0, 8000.0, 8430.0}) {
+        SCOPED_TRACE(H);
+        const long double x = static_cast<long double>(EarthRadius / H);
+        const long double Bessel = x * std::exp(x) * std::cyl_bessel_k(1.0L, x);
+        EXPECT_NEAR(HorizontalChapman(EarthRadius, H) / static_cast<double>(Bessel), 1, 1e-12);
+        EXPECT_NEAR(ExponentialLayerAirMass(90 * Degree, H, EarthRadius) /
+                        HorizontalChapman(EarthRadius, H),
+                    1, 1e-8);
+    }
+    // sqrt(pi R / 2H) to leading order: 35.38 for 8 km, 91.3 for 1.2 km.
+    EXPECT_NEAR(HorizontalChapman(EarthRadius, 8000), 35.383, 0.001);
+    EXPECT_NEAR(HorizontalChapman(EarthRadius, 1200), 91.32, 0.01);
+}
+
+// Away from the horizon the straight line through an 8 km layer agrees with Kasten &
+// Young (whose refraction and profile matter only near it): within 0.7 % up to 80
+// degrees; at the horizon the straight, refraction-free line through an isothermal layer
+// is 7 % short of 37.92.
+TEST(StraightLineAirMass, AgreesWithKastenYoungAwayFromTheHorizon) {
+    for (const double Z : {0.0, 30.0, 60.0, 70.0, 75.0, 80.0}) {
+        SCOPED_TRACE(Z);
+        EXPECT_NEAR(
+            ExponentialLayerAirMass(Z * Degree, 8000, EarthRadius) / KastenYoungAirMass(Z * Degree),
+            1, 0.007);
+    }
+    const double Horizontal = ExponentialLayerAirMass(90 * Degree, 8000, EarthRadius);
+    EXPECT_NEAR(Horizontal / KastenYoungAirMass(90 * Degree), 0.933, 0.002);
+    // Near the zenith the curved layer gives m = sec Z [1 - (H / R) tan^2 Z] to first order
+    // in H / R (the remainder, of order (H / R)^2 = 1.6e-6 times powers of sec Z, stays
+    // below 2e-5 up to 45 degrees).
+    for (const double Z : {20.0, 30.0, 45.0}) {
+        SCOPED_TRACE(Z);
+        const double t = std::tan(Z * Degree);
+        EXPECT_NEAR(ExponentialLayerAirMass(Z * Degree, 8000, EarthRadius),
+                    (1 - 8000 / EarthRadius * t * t) / std::cos(Z * Degree), 2e-5);
+    }
+}
+
+// The ozone tent's horizontal air mass lies between those of thin layers at 22 km (Bird &
+// Riordan's ozone height) and at its peak, 25 km: M = (1 + h/R) / sqrt(cos^2 Z + 2 h/R).
+TEST(StraightLineAirMass, OzoneLayerBetweenThinLayers) {
+    const auto ThinLayer = [](double Z, double Height) {
+        const double c = std::cos(Z);
+        return (1 + Height / EarthRadius) / std::sqrt(c * c + 2 * Height / EarthRadius);
+    };
+    const double Horizontal = OzoneLayerAirMass(90 * Degree, EarthRadius);
+    EXPECT_GT(Horizontal, ThinLayer(90 * Degree, 25000));
+    EXPECT_LT(Horizontal, ThinLayer(90 * Degree, 22000));
+    for (const double Z : {0.0, 45.0, 70.0, 85.0}) {
+        SCOPED_TRACE(Z);
+        EXPECT_NEAR(OzoneLayerAirMass(Z * Degree, EarthRadius) / ThinLayer(Z * Degree, 25000), 1,
+                    0.01);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Prints the colour figures of docs/physics.md from the colour physics of colour/:
+//   colour_table sun       the sun's colour (sRGB) and dimming against its apparent altitude
+//   colour_table bands     the traced wavelengths for several focal lengths
+//   colour_table study     the error of the bands at the sun's upper rim, and of point samples
+//   colour_table airmass   Kasten & Young beside the straight-line air masses
+// Without the tracer, the path columns are the stand-ins of StraightLineColumns.
+#include "colour/AirMass.h"
+#include "colour/SpectralBands.h"
+#include "colour/Srgb.h"
+#include "support/ColourRim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace ColourRim;
+
+TRgb8 ColourOf(const TXyz& Xyz) {
+    return XyzToSrgb8(MakeExposure(ExposureScaleForPeak(Xyz)), Xyz);
+}
+
+void PrintSun(const TExtinctionParameters& Air) {
+    const TSpectralDepths Depths = MakeSpectralDepths(Air);
+    std::printf("| apparent altitude | air mass | sRGB (exposed for the sun) | hue | dimming |\n");
+    std::printf("|---:|---:|---|---:|---:|\n");
+    for (const double Altitude : {90.0, 60.0, 30.0, 20.0, 10.0, 5.0, 3.0, 2.0, 1.0, 0.5, 0.0}) {
+        const double Z = (90 - Altitude) * Degree;
+        double T[SpectrumCount];
+        PathTransmission(Depths, StraightLineColumns(Air, Z, EarthRadius), T);
+        const TXyz Sun = SunDiscXyz(T);
+        const TRgb8 C = ColourOf(Sun);
+        std::printf("| %g° | %.2f | %d, %d, %d | %.0f° | %.2f mag |\n", Altitude,
+                    KastenYoungAirMass(Z), C.R, C.G, C.B, HueDegrees(C), DimmingMagnitudes(Sun));
+    }
+}
+
+void PrintBands() {
+    for (const double F : {50.0, 200.0, 500.0, 1000.0, 2000.0}) {
+        const TSpectralBands Bands = MakeSpectralBands(PixelAngle(F), 35 * 60 * ArcSecond);
+        std::printf("f = %g mm (pixel %.2f\"): %d bands, traced at", F, PixelAngle(F) / ArcSecond,
+                    Bands.Count);
+        for (int b = 0; b < Bands.Count; ++b)
+            std::printf(" %.1f", Bands.Band[b].TraceWavelengthNm);
+        std::printf(" nm\n  edges:");
+        for (int b = 0; b < Bands.Count; ++b)
+            std::printf(" %g", SpectrumWavelength(Bands.Band[b].FirstSample) - 2.5);
+        std::printf(" 782.5 nm\n");
+    }
+}
+
+void PrintStudy(const TExtinctionParameters& Air) {
+    const TSpectralDepths Depths = MakeSpectralDepths(Air);
+    std::printf(
+        "Upper rim at 2000 mm, refraction of the Pulkovo fit: CIELAB dE76 of the bands' pixels\n");
+    std::printf("against every 5 nm sample on its own (max / mean over the rim's pixels; in\n");
+    std::printf("brackets the largest step between neighbouring pixels of the exact rim)\n");
+    std::printf("| bands |");
+    const double Altitudes[] = {0, 2, 5};
+    for (const double A : Altitudes)
+        std::printf(" altitude %g° |", A);
+    std::printf("\n|---:|---:|---:|---:|\n");
+    for (const int Red : {3, 5, 8, 11, 14, 15, 17, 20}) {
+        const int Blue = (Red + 3) / 4;
+        const TSpectralBands Bands = MakeSpectralBandsOfCount(Red, Blue);
+        std::printf("| %d + %d |", Red, Blue);
+        for (const double A : Altitudes) {
+            double T[SpectrumCount];
+            PathTransmission(Depths, StraightLineColumns(Air, (90 - A) * Degree, EarthRadius), T);
+            const TRimError E =
+                RimError(Bands, T, PixelAngle(2000), StandardRefraction(A * Degree));
+            std::printf(" %.2f / %.2f (%.0f) |", E.MaxDeltaE, E.MeanDeltaE, E.NeighbourDeltaE);
+        }
+        std::printf("\n");
+    }
+    // Point samples: the sun's disc colour from N wavelengths with trapezoid weights on
+    // the transmission interpolated linearly, against the full 5 nm sum.
+    std::printf(
+        "\nThe sun's disc colour from N point samples (transmission linear between them)\n");
+    std::printf(
+        "against the full 5 nm sum, dE76 (white = the sun's own colour at max channel 1)\n");
+    std::printf("| N |");
+    const double Masses[] = {90, 10, 3, 1, 0};
+    for (const double A : Masses)
+        std::printf(" %g° |", A);
+    std::printf("\n|---:|---:|---:|---:|---:|---:|\n");
+    for (const int N : {3, 5, 9, 17, 41}) {
+        std::printf("| %d |", N);
+        for (const double A : Masses) {
+            double T[SpectrumCount], Interpolated[SpectrumCount];
+            PathTransmission(Depths, StraightLineColumns(Air, (90 - A) * Degree, EarthRadius), T);
+            const int Stride = (SpectrumCount - 1) / (N - 1);
+            for (int i = 0; i < SpectrumCount; ++i) {
+                const int Low = std::min(i / Stride * Stride, SpectrumCount - 1 - Stride);
+                const double t = double(i - Low) / Stride;
+                Interpolated[i] = (1 - t) * T[Low] + t * T[Low + Stride];
+            }
+            const TXyz Full = SunDiscXyz(T), Point = SunDiscXyz(Interpolated);
+            const TExposure Exposure = MakeExposure(ExposureScaleForPeak(Full));
+            const TXyz White = LinearSrgbToXyz({1, 1, 1});
+            const auto Lab = [&](const TXyz& S) {
+                return XyzToLab(LinearSrgbToXyz(MapIntoGamut(Expose(Exposure, S))), White);
+            };
+            std::printf(" %.2f |", DeltaE76(Lab(Full), Lab(Point)));
+        }
+        std::printf("\n");
+    }
+}
+
+void PrintAirMass(const TExtinctionParameters& Air) {
+    std::printf("| Z | Kasten & Young | straight line, H = 8 km | aerosol, H = %g m | ozone |\n",
+                Air.AerosolScaleHeight);
+    std::printf("|---:|---:|---:|---:|---:|\n");
+    for (const double Z : {0.0, 60.0, 75.0, 80.0, 85.0, 88.0, 89.0, 90.0}) {
+        std::printf("| %g° | %.3f | %.3f | %.2f | %.2f |\n", Z, KastenYoungAirMass(Z * Degree),
+                    ExponentialLayerAirMass(Z * Degree, 8000, EarthRadius),
+                    ExponentialLayerAirMass(Z * Degree, Air.AerosolScaleHeight, EarthRadius),
+                    OzoneLayerAirMass(Z * Degree, EarthRadius));
+    }
+}
+
+}  // namespace
+
+int main(int Count, char** Arguments) {
+    const TExtinctionParameters Air;
+    const char* What = Count > 1 ? Arguments[1] : "sun";
+    if (std::strcmp(What, "sun") == 0)
+        PrintSun(Air);
+    else if (std::strcmp(What, "bands") == 0)
+        PrintBands();
+    else if (std::strcmp(What, "study") == 0)
+        PrintStudy(Air);
+    else if (std::strcmp(What, "airmass") == 0)
+        PrintAirMass(Air);
+    else {
+        std::fprintf(stderr, "colour_table sun|bands|study|airmass\n");
+        return 2;
+    }
+    return 0;
+}
