@@ -3,8 +3,8 @@
 // with the production kernel and with the straightforward reference kernel (every
 // operation a call of the vector and refraction routines), side by side in one run.
 #include "geometry/Mathe.h"
-#include "scene/Atmosphere.h"
-#include "scene/RayStepping.h"
+#include "optics/Atmosphere.h"
+#include "optics/RayStepping.h"
 #include "tests/support/ReferenceKernel.h"
 
 #include <benchmark/benchmark.h>
@@ -14,19 +14,22 @@
 
 namespace {
 
+// The atmosphere traced through, set by UseDefaultAtmosphere.
+TAtmosphere Air;
+
 void UseDefaultAtmosphere() {
-    EarthRadius = 6370 * 1000.0L;
-    Temperature = 0 + 273.15L;
-    GroundPressure = 1013 * 100.0L;
-    HomogeneousAtmosphere = false;
-    DeriveAtmosphereConstants();
+    Air.EarthRadius = 6370 * 1000.0L;
+    Air.Temperature = 0 + 273.15L;
+    Air.GroundPressure = 1013 * 100.0L;
+    Air.HomogeneousAtmosphere = false;
+    DeriveAtmosphereConstants(Air);
 }
 
 // From the foot point along the horizontal plane.
 TRay HorizontalRay() {
     TVector Direction, Foot;
     SetVector(Direction, 1, 0, 0);
-    SetVector(Foot, 0, 0, EarthRadius);
+    SetVector(Foot, 0, 0, Air.EarthRadius);
     TRay Ray;
     MakeRay(Foot, Direction, Ray);
     return Ray;
@@ -38,9 +41,9 @@ long StepsOfHorizontalTrace() {
     Extended Height = 0;
     long Steps = 0;
     do {
-        reference_kernel::StepBarometric(Ray, Ray, Height);
+        reference_kernel::StepBarometric(Air, Ray, Ray, Height);
         ++Steps;
-    } while (!(Height > AtmosphereTop) && Ray.Valid);
+    } while (!(Height > Air.AtmosphereTop) && Ray.Valid);
     return Steps;
 }
 
@@ -53,16 +56,18 @@ double NanosecondsSince(Clock::time_point Start) {
 
 struct TProductionKernel {
     static void Step(const TRay& Ray, TRay& NewRay, Extended& Height) {
-        StepBarometric(Ray, NewRay, Height);
+        StepBarometric(Air, Ray, NewRay, Height);
     }
-    static void Trace(TRay& Ray, Extended& Height) { TraceToSpace(Ray, Height); }
+    static void Trace(TRay& Ray, Extended& Height) { TraceToSpace(Air, Ray, Height); }
 };
 
 struct TReferenceKernel {
     static void Step(const TRay& Ray, TRay& NewRay, Extended& Height) {
-        reference_kernel::StepBarometric(Ray, NewRay, Height);
+        reference_kernel::StepBarometric(Air, Ray, NewRay, Height);
     }
-    static void Trace(TRay& Ray, Extended& Height) { reference_kernel::TraceToSpace(Ray, Height); }
+    static void Trace(TRay& Ray, Extended& Height) {
+        reference_kernel::TraceToSpace(Air, Ray, Height);
+    }
 };
 
 // One barometric step from the foot point, both refractive indices computed.
@@ -120,13 +125,13 @@ void BM_ProductionOverReference(benchmark::State& State) {
         TRay Ray = Start;
         Extended Height = 0;
         Clock::time_point Begin = Clock::now();
-        reference_kernel::TraceToSpace(Ray, Height);
+        reference_kernel::TraceToSpace(Air, Ray, Height);
         benchmark::DoNotOptimize(Ray);
         const double R = NanosecondsSince(Begin);
 
         Ray = Start;
         Begin = Clock::now();
-        TraceToSpace(Ray, Height);
+        TraceToSpace(Air, Ray, Height);
         benchmark::DoNotOptimize(Ray);
         const double P = NanosecondsSince(Begin);
 

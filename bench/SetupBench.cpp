@@ -25,13 +25,13 @@ void UseDefaultScene(bool Homogeneous, Extended SunAltitudeDegrees) {
     CreateDrawingSurface(SurfaceWidth, SurfaceHeight);
     SetTextAlign(0, 0);
     ColourMode = true;
-    HomogeneousAtmosphere = Homogeneous;
+    Atmosphere.HomogeneousAtmosphere = Homogeneous;
     SeaMode = true;
     DirectReflexMode = false;
     GlitterPathMode = true;
-    EarthRadius = 6370000;    // m
-    Temperature = 273.15L;    // K
-    GroundPressure = 101300;  // Pa
+    Atmosphere.EarthRadius = 6370000;    // m
+    Atmosphere.Temperature = 273.15L;    // K
+    Atmosphere.GroundPressure = 101300;  // Pa
     ObserverPosition = TVector{};
     ObserverPosition.Z = 2;  // m
     SunAltitude = SunAltitudeDegrees * DegreeFactor;
@@ -44,9 +44,9 @@ void UseDefaultScene(bool Homogeneous, Extended SunAltitudeDegrees) {
 // column, the rows from the upper row to the horizon row (lower limb below elevation 0)
 // or to one below the lower row; the box lies inside the surface at these answers.
 double ExactSunPixels() {
-    const int LastRow = SunLowerLimb >= 0 ? SunLowerRow + 1 : HorizonRow;
+    const int LastRow = SunSearch.SunLowerLimb >= 0 ? SunSearch.SunLowerRow + 1 : HorizonRow;
     return static_cast<double>(CentreColumn - (SunLeftColumn - 1) + 1) *
-           static_cast<double>(std::max(0, LastRow - SunUpperRow + 1));
+           static_cast<double>(std::max(0, LastRow - SunSearch.SunUpperRow + 1));
 }
 
 // The cores this process may run on (fewer than the machine's under taskset).
@@ -69,11 +69,11 @@ void BM_SetUpSceneDefaults(benchmark::State& State) {
     const Clock::time_point Begin = Clock::now();
     for (auto _ : State) {
         SetUpScene();
-        benchmark::DoNotOptimize(SunLowerRow);
+        benchmark::DoNotOptimize(SunSearch.SunLowerRow);
     }
     const double Each = MillisecondsSince(Begin) / static_cast<double>(State.iterations());
     TracingThreads = 0;
-    State.SetLabel(std::string(HomogeneousAtmosphere ? "homogeneous" : "barometric") +
+    State.SetLabel(std::string(Atmosphere.HomogeneousAtmosphere ? "homogeneous" : "barometric") +
                    (State.range(1) == 1 ? ", 1 thread" : ", all threads"));
     State.counters["ms_per_setup"] = Each;
     State.counters["ns_per_row"] = Each * 1e6 / SurfaceHeight;
@@ -93,7 +93,7 @@ void BM_DrawExactSun(benchmark::State& State) {
     TracingThreads = static_cast<int>(State.range(0));
     const Clock::time_point Begin = Clock::now();
     for (auto _ : State)
-        DrawExactSun(SunLowerRow, SunUpperRow);
+        DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     const double Each = MillisecondsSince(Begin) / static_cast<double>(State.iterations());
     TracingThreads = 0;
     const double Pixels = ExactSunPixels();
@@ -124,11 +124,11 @@ void BM_ExactSunParallelEfficiency(benchmark::State& State) {
     for (auto _ : State) {
         TracingThreads = 1;
         Clock::time_point Begin = Clock::now();
-        DrawExactSun(SunLowerRow, SunUpperRow);
+        DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
         const double T1 = MillisecondsSince(Begin);
         TracingThreads = Threads;
         Begin = Clock::now();
-        DrawExactSun(SunLowerRow, SunUpperRow);
+        DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
         const double TN = MillisecondsSince(Begin);
         One += T1;
         All += TN;

@@ -43,11 +43,12 @@ struct TNumberOption {
     Extended* Value;
 };
 const TNumberOption Numbers[7] = {
-    {"erdradius_km", "km", "Erdradius in km", &EarthRadiusRule, &EarthRadiusText, &EarthRadius},
+    {"erdradius_km", "km", "Erdradius in km", &EarthRadiusRule, &EarthRadiusText,
+     &Atmosphere.EarthRadius},
     {"temperatur_c", "°C", "Temperatur in Grad Celsius", &TemperatureRule, &TemperatureText,
-     &Temperature},
+     &Atmosphere.Temperature},
     {"bodendruck_mbar", "mbar", "Bodendruck in mbar", &GroundPressureRule, &GroundPressureText,
-     &GroundPressure},
+     &Atmosphere.GroundPressure},
     {"hoehe_m", "m", "Höhe des Beobachters über der Wasseroberfläche (am Meer) oder dem Boden in m",
      &ObserverHeightRule, &ObserverHeightText, &ObserverPosition.Z},
     {"sonnenhoehe_grad", "Grad", "(geometrische) Höhe der Sonne in Grad", &SunAltitudeRule,
@@ -70,7 +71,7 @@ struct TAnswerOption {
 const TAnswerOption AnswerOptions[5] = {
     {"farbig", "farbig zeichnen, sonst in Graustufen", &ColourAnswer, &ColourMode},
     {"homogen", "mit homogener Atmosphäre rechnen, sonst mit barometrischer Abnahme der Dichte",
-     &HomogeneousAnswer, &HomogeneousAtmosphere},
+     &HomogeneousAnswer, &Atmosphere.HomogeneousAtmosphere},
     {"meer", "Untergang am Meer, sonst über flachem Land", &SeaAnswer, &SeaMode},
     {"reflex", "den direkten Reflex zeichnen (nur am Meer)", &DirectReflexAnswer,
      &DirectReflexMode},
@@ -506,18 +507,20 @@ std::string TableRow(int SceneNumber) {
         Add(*Answer.Flag ? "j" : "n");
     for (const TNumberOption& Number : Numbers)
         Add(CsvField(Utf8(*Number.Text)));
-    Add(SunVisible ? "1" : "0");
+    Add(SunSearch.SunVisible ? "1" : "0");
     for (const std::string* Result : {&RaisingText, &FlatteningText, &TotalReflectionText})
         Add(CsvField(Utf8(*Result)));
     // The sun's values only when the search found it.
-    auto AddSun = [&Add](const std::string& Field) { Add(SunVisible ? Field : std::string()); };
-    AddSun(RealField(ApparentSunAltitude / DegreeFactor));
-    AddSun(RealField((ApparentSunAltitude - SunAltitude) / DegreeFactor));
-    AddSun(RealField(Flattening));
-    Add(RealField(TotalReflectionAngle / DegreeFactor));
-    AddSun(std::to_string(SunUpperRow));
+    auto AddSun = [&Add](const std::string& Field) {
+        Add(SunSearch.SunVisible ? Field : std::string());
+    };
+    AddSun(RealField(SunSearch.ApparentSunAltitude / DegreeFactor));
+    AddSun(RealField((SunSearch.ApparentSunAltitude - SunAltitude) / DegreeFactor));
+    AddSun(RealField(SunSearch.Flattening));
+    Add(RealField(SunSearch.TotalReflectionAngle / DegreeFactor));
+    AddSun(std::to_string(SunSearch.SunUpperRow));
     AddSun(std::to_string(SunCentreRow));
-    AddSun(std::to_string(SunLowerRow));
+    AddSun(std::to_string(SunSearch.SunLowerRow));
     Add(std::to_string(HorizonRow));
     Line += '\n';
     return Line;
@@ -600,7 +603,7 @@ void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
                             Options.Bitmap);
             if (!Options.ExactBase.empty()) {
                 // As the key "g": the exact image over the finished picture.
-                DrawExactSun(SunLowerRow, SunUpperRow);
+                DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
                 SaveSurface(FrameFileName(Options.ExactBase, Number, Digits, Options.Bitmap),
                             Options.Bitmap);
             }

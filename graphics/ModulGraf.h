@@ -3,12 +3,11 @@
 #pragma once
 
 #include "geometry/Extended.h"
+#include "optics/WorldWindow.h"
 
 #include <string>
 
-extern int ViewportLeft, ViewportRight, ViewportTop, ViewportBottom;
-extern Extended WorldLeft, WorldRight, WorldBottom, WorldTop;
-extern Extended ScaleX, ScaleY;
+extern TWorldWindow WorldWindow;  // the surface's; the routines below work on it
 
 void SetViewport(int Left, int Right, int Top, int Bottom);
 void SetWorldWindow(Extended Left, Extended Right, Extended Bottom, Extended Top);

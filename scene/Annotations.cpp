@@ -49,22 +49,24 @@ void DrawAnnotations() {
     const int E = ViewBottom;
 
     SetTextAlign(0, 0);
-    if (!SunVisible) OutTextXY(E + 10, 2 * h, "Sonne nicht zu sehen !", ColourLightRed);
+    if (!SunSearch.SunVisible) OutTextXY(E + 10, 2 * h, "Sonne nicht zu sehen !", ColourLightRed);
 
     TotalReflectionText.clear();
-    if (TotalReflectionAngle > ReportedTotalReflection) {
-        TotalReflectionText = FormatReal(TotalReflectionAngle / DegreeToRadian, AngleCode);
+    if (SunSearch.TotalReflectionAngle > ReportedTotalReflection) {
+        TotalReflectionText =
+            FormatReal(SunSearch.TotalReflectionAngle / DegreeToRadian, AngleCode);
         SetTextAlign(0, 1);
-        OutTextXY(E, WorldToPixelY(TotalReflectionAngle),
+        OutTextXY(E, WorldToPixelY(SunSearch.TotalReflectionAngle),
                   " Totalreflexion bis" + TotalReflectionText + Degree() + " !", ColourLightRed);
         SetTextAlign(0, 0);
     }
 
-    if (SunVisible) {
-        FlatteningText = FormatReal(Flattening, AngleCode);
+    if (SunSearch.SunVisible) {
+        FlatteningText = FormatReal(SunSearch.Flattening, AngleCode);
         OutTextXY(E + 10, 3 * h, "Abplattung:" + FlatteningText, ColourLightRed);
         SetTextAlign(0, 1);
-        RaisingText = FormatReal((ApparentSunAltitude - SunAltitude) / DegreeToRadian, AngleCode);
+        RaisingText =
+            FormatReal((SunSearch.ApparentSunAltitude - SunAltitude) / DegreeToRadian, AngleCode);
         OutTextXY(E, 4 * h, " optische Hebung:" + RaisingText + Degree(), ColourLightRed);
     }
 
@@ -72,10 +74,11 @@ void DrawAnnotations() {
     SetTextBackground(-1);
     SetTextAlign(2, 0);
     OutTextXY(E, HorizonRow, " Horizont ", SurfaceColour);
-    if (SunVisible) OutTextXY(E, SunUpperRow, "Sonne ", SunColour);
-    if (SunVisible && DirectReflexMode) {
+    if (SunSearch.SunVisible) OutTextXY(E, SunSearch.SunUpperRow, "Sonne ", SunColour);
+    if (SunSearch.SunVisible && DirectReflexMode) {
         SetTextAlign(2, 0);
-        OutTextXY(E, MirrorPixel(HorizonRow, SunUpperRow), " Sonnenreflex ", ReflexColour);
+        OutTextXY(E, MirrorPixel(HorizonRow, SunSearch.SunUpperRow), " Sonnenreflex ",
+                  ReflexColour);
     }
 
     // The input parameters in the nine lines above row E, and the key help.
@@ -84,7 +87,7 @@ void DrawAnnotations() {
     const std::string Deg = Degree();
     OutTextXY(E, E - 9 * h, " Eingabeparameter:", ColourBlack);
     OutTextXY(E, E - 7 * h,
-              HomogeneousAtmosphere ? " konstante Dichte" : " barom. Abnahme der Dichte",
+              Atmosphere.HomogeneousAtmosphere ? " konstante Dichte" : " barom. Abnahme der Dichte",
               ColourBlack);
     OutTextXY(E, E - 6 * h, " Erdradius  = " + EarthRadiusText + " km", ColourBlack);
     OutTextXY(E, E - 5 * h, " Temperatur = " + TemperatureText + Deg + "C", ColourBlack);

@@ -5,10 +5,7 @@
 // horizon row.
 #include "graphics/KernGraf.h"
 #include "graphics/ModulGraf.h"
-#include "scene/RayStepping.h"
 #include "scene/Scene.h"
-
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -57,7 +54,7 @@ TExactBox ExactSunBox(int LowerRow, int UpperRow) {
     Box.FirstColumn = static_cast<long long>(SunLeftColumn) - 1;
     Box.LastColumn = CentreColumn;
     Box.FirstRow = UpperRow;
-    Box.LastRow = SunLowerLimb >= 0 ? static_cast<long long>(LowerRow) + 1 : HorizonRow;
+    Box.LastRow = SunSearch.SunLowerLimb >= 0 ? static_cast<long long>(LowerRow) + 1 : HorizonRow;
 
     const long long Mirror = 2LL * CentreColumn;
     Box.FirstColumn = std::max(Box.FirstColumn, std::min(0LL, Mirror - MaxX()));
@@ -78,27 +75,22 @@ void PutSeenPixel(long long X, long long Y, int ColourIndex) {
 
 }  // namespace
 
-int TracingThreads = 0;
 std::function<void()> ExactSunProgress;
 int ExactSunProgressMilliseconds = 50;
-
-int TracingThreadCount() {
-    if (TracingThreads > 0) return TracingThreads;
-    // The cores this process may run on (taskset, cgroups), not all the machine has.
-    cpu_set_t Allowed;
-    if (sched_getaffinity(0, sizeof Allowed, &Allowed) == 0)
-        return std::max(1, CPU_COUNT(&Allowed));
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The traced pixels of one exact image: the seen columns and rows of the box, the
-// classification of each pixel (column by column, each from the top row down), and for
-// each column the number of its pixels still being traced.
+// The traced pixels of one exact image: the atmosphere and the scene's values they are
+// traced in (copies: the threads read nothing else that can change), the seen columns
+// and rows of the box, the classification of each pixel (column by column, each from the
+// top row down), and for each column the number of its pixels still being traced.
 struct TExactWork {
+    TExactWork(const TAtmosphere& Atmosphere, const TExactSunView& View)
+        : Atmosphere(Atmosphere), View(View) {}
+    const TAtmosphere Atmosphere;
+    const TExactSunView View;
     std::vector<long long> Columns, Rows;
     std::size_t Count = 0;
     std::vector<TExactPixel> Pixels;
@@ -116,8 +108,9 @@ bool TraceNextPixel(TExactWork& Work) {
     const std::size_t Column = i / Work.Rows.size();
     const std::size_t Row = i % Work.Rows.size();
     try {
-        Work.Pixels[i] = ClassifyExactPixel(static_cast<int>(Work.Columns[Column]),
-                                            static_cast<int>(Work.Rows[Row]));
+        Work.Pixels[i] =
+            ClassifyExactPixel(Work.Atmosphere, Work.View, static_cast<int>(Work.Columns[Column]),
+                               static_cast<int>(Work.Rows[Row]));
     } catch (...) {
         // The first failure ends the image; the caller reports it after all threads end.
         const std::lock_guard<std::mutex> Lock(Work.FailureLock);
@@ -161,36 +154,24 @@ std::size_t DrawFinishedColumns(TExactWork& Work, std::size_t Drawn) {
 
 }  // namespace
 
-TExactPixel ClassifyExactPixel(int Column, int Row) {
-    // The viewing direction of the pixel (azimuth from the column, elevation from the
-    // row) traced from the foot point out of the atmosphere; a totally reflected ray is
-    // judged by the direction it had when the reflection stopped it.
-    TPolar Arrival;
-    TraceFromFootPoint(PixelToWorldX(Column), PixelToWorldY(Row), Arrival);
-
-    // Angular distance (rad) of the arrival direction from the sun's geometric centre at
-    // azimuth 0 and elevation SunAltitude, measured flat in azimuth and elevation.
-    Extended A = Arrival.Azimuth;
-    if (A > Pi) A = A - TwoPi;
-    const Extended E = Arrival.Elevation - SunAltitude;
-    const Extended D = sqrtl(A * A + E * E);
-    const bool InsideSun = D <= SunRadiusAngle;
-
-    TExactPixel Pixel;
-    if (Row <= HorizonRow) {
-        Pixel.Colour = InsideSun ? SunColour : SkyColour;
-        Pixel.Reflected = DirectReflexMode;
-        Pixel.ReflexColour = InsideSun ? ReflexColour : SunColour;
-    } else {
-        Pixel.Colour = InsideSun ? SkyColour : SurfaceColour;
-    }
-    return Pixel;
+TExactSunView ExactSunView() {
+    TExactSunView View;
+    View.Window = WorldWindow;
+    View.SunAltitude = SunAltitude;
+    View.SunRadiusAngle = SunRadiusAngle;
+    View.HorizonRow = HorizonRow;
+    View.DirectReflexMode = DirectReflexMode;
+    View.SkyColour = SkyColour;
+    View.SurfaceColour = SurfaceColour;
+    View.SunColour = SunColour;
+    View.ReflexColour = ReflexColour;
+    return View;
 }
 
 void DrawExactSun(int LowerRow, int UpperRow) {
     ExactShapeDrawn = true;
     const TExactBox Box = ExactSunBox(LowerRow, UpperRow);
-    TExactWork Work;
+    TExactWork Work(Atmosphere, ExactSunView());
     for (long long Column = Box.FirstColumn; Column <= Box.LastColumn; ++Column)
         if (ColumnSeen(Column)) Work.Columns.push_back(Column);
     for (long long Row = Box.FirstRow; Row <= Box.LastRow; ++Row)

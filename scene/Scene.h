@@ -3,14 +3,20 @@
 #pragma once
 
 #include "geometry/Mathe.h"
-#include "scene/Atmosphere.h"
+#include "optics/Atmosphere.h"
+#include "optics/ExactPixel.h"
+#include "optics/Searches.h"
+#include "optics/TracingThreads.h"
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
 // --- parameters (set by SceneStart on every start) -----------------------------
-// EarthRadius, Temperature, GroundPressure, HomogeneousAtmosphere: scene/Atmosphere.h
+// The scene's atmosphere: EarthRadius, Temperature, GroundPressure (every start),
+// HomogeneousAtmosphere (first start), and what SetUpScene derives from them. Written
+// only by the start and the set-up; the tracing reads it as a const record.
+extern TAtmosphere Atmosphere;
 extern TVector ObserverPosition;  // m; Z is the observer's height as entered
 extern Extended SunAltitude;      // rad, geometric altitude of the sun's centre
 extern Extended MaxWaveSlope;     // rad, 0 without the glitter path
@@ -29,7 +35,7 @@ extern std::string FlatteningText, RaisingText, TotalReflectionText;
 extern std::string ImageBaseName;
 extern int ImageCount;
 extern std::FILE* DataLog;  // "Untergangsdaten.txt", open for appending; nullptr when closed
-extern bool DefaultsDone, QuestionsPending, Aborted, SunVisible;
+extern bool DefaultsDone, QuestionsPending, Aborted;
 extern bool IdleUntilKey, SceneDrawn, ExactShapeDrawn;
 extern int GeomLabelColour;
 
@@ -41,11 +47,11 @@ extern Extended SunRadiusAngle;  // rad, 0.25 degrees
 extern int ViewLeft, ViewTop, ViewRight, ViewBottom;
 extern int CentreColumn, HorizonRow, SunRadiusPixels, SunLeftColumn;
 extern TVector SunDirection;  // towards the apparent sun, frame of the glitter path
-extern int SunUpperRow, SunLowerRow, SunCentreRow, SunHalfHeightPixels;
+extern int SunCentreRow, SunHalfHeightPixels;  // SunUpperRow, SunLowerRow: SunSearch
 extern int SkyColour, SeaColour, GroundColour, SurfaceColour, SunColour, ReflexColour, BandColour;
 
-// --- search results ---------------------------------------------------------------
-extern Extended TotalReflectionAngle, SunUpperLimb, SunLowerLimb, ApparentSunAltitude, Flattening;
+// --- search results (SunVisible, the limbs and rows, TotalReflectionAngle ...) ---------
+extern TSunSearch SunSearch;
 
 // --- routines -----------------------------------------------------------------------
 std::string ImageBaseNameOf(const std::string& ExecutablePath);
@@ -75,37 +81,15 @@ void ListHelpText();
 void SceneStart();
 void SetUpScene();
 
-bool RayTurnsBack(Extended Elevation);
-Extended FindApparentHorizon();
-void FindSunLimbs(int StartRow, Extended SunAltitude);
-// The sun-limb walk's rays traced ahead on other threads: Begin starts tracing the rows
-// from FirstRow down with Trace (elevation in rad; false: totally reflected; Arrival in
-// rad); RowArrival gives the result for Row (elevation e), waiting for it or tracing it
-// itself, the same as Trace(e, Arrival); End stops the threads.
-void BeginRowsAhead(int FirstRow, bool (*Trace)(Extended Elevation, Extended& Arrival));
-bool RowArrival(int Row, Extended e, Extended& Arrival);
-void EndRowsAhead();
-
+// The exact image on TracingThreadCount() threads (optics/TracingThreads.h).
 void DrawExactSun(int LowerRow, int UpperRow);
-// Threads that trace the exact image and the rows of the sun-limb search (the calling
-// one among them); 0: one per core.
-extern int TracingThreads;
-// TracingThreads, or the number of cores (at least 1) when it is 0.
-int TracingThreadCount();
 // Called while the exact image computes, after newly finished columns have been drawn,
 // at most every ExactSunProgressMilliseconds (ms, 50); the shell shows the surface
 // there. Empty: nothing is called.
 extern std::function<void()> ExactSunProgress;
 extern int ExactSunProgressMilliseconds;
-// What the exact image sets for the traced pixel (Column, Row): Colour for the pixel
-// and its mirror column; when Reflected, ReflexColour for the two reflected pixels at
-// row 2 * HorizonRow - Row.
-struct TExactPixel {
-    int Colour = 0;
-    bool Reflected = false;
-    int ReflexColour = 0;
-};
-TExactPixel ClassifyExactPixel(int Column, int Row);
+// The scene's values that the exact image's pixels are classified by, as they are now.
+TExactSunView ExactSunView();
 
 // 2 * Axis - Coordinate, the mirror image of a pixel coordinate, kept within the range
 // of int (only coordinates far off the surface are changed).

@@ -45,7 +45,7 @@ int MirrorPixel(int Axis, int Coordinate) {
 void DrawScene() {
     if (SceneDrawn || ExactShapeDrawn) return;
     DrawBackground();
-    if (SunVisible) {
+    if (SunSearch.SunVisible) {
         // The glitter path first, so that the sun and its reflection cover it.
         if (SeaMode && GlitterPathMode) DrawGlitterPath();
         SetFillColour(255, SunColour, SunColour);
@@ -58,7 +58,7 @@ void DrawScene() {
                         SunHalfHeightPixels, HorizonRow);
         }
         // The lower edge below elevation 0: only the ray-traced image shows its shape.
-        if (SunLowerLimb < 0) DrawExactSun(SunLowerRow, SunUpperRow);
+        if (SunSearch.SunLowerLimb < 0) DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     }
     DrawAnnotations();
     IdleUntilKey = true;
@@ -75,13 +75,13 @@ void DrawBackground() {
         SetFillColour(255, SurfaceColour, SurfaceColour);
         FillBox(ViewLeft, HorizonRow, W, ViewBottom - HorizonRow);
     }
-    if (TotalReflectionAngle > 0) {
+    if (SunSearch.TotalReflectionAngle > 0) {
         // The band between the horizon and the elevation below which rays are bent back.
         SetFillColour(255, BandColour, BandColour);
-        const int r = WorldToPixelY(TotalReflectionAngle);
+        const int r = WorldToPixelY(SunSearch.TotalReflectionAngle);
         FillBox(ViewLeft, r, W, HorizonRow - r);
         // Its mirror image in the sea, shortened by the steepest wave facet.
-        const int m = WorldToPixelY(MaxWaveSlope - TotalReflectionAngle);
+        const int m = WorldToPixelY(MaxWaveSlope - SunSearch.TotalReflectionAngle);
         if (m - HorizonRow > 0) FillBox(ViewLeft, HorizonRow, W, m - HorizonRow);
         Line(ViewLeft, WorldToPixelY(0), ViewRight, WorldToPixelY(0), SurfaceColour);
     }

@@ -61,7 +61,7 @@ void SetUpScene() {
 
     // 8. Pressure law and top of the atmosphere for this temperature and pressure.
     try {
-        DeriveAtmosphereConstants();
+        DeriveAtmosphereConstants(Atmosphere);
     } catch (const AtmosphereError& Error) {
         throw ProgramError(Error.what());
     }
@@ -71,17 +71,18 @@ void SetUpScene() {
     SunLeftColumn = WorldToPixelX(-SunRadiusAngle);
 
     // 10., 11. The apparent horizon, then the sun's edges from the top row down.
-    TotalReflectionAngle = FindApparentHorizon();
-    FindSunLimbs(0, SunAltitude);
+    SunSearch.TotalReflectionAngle = FindApparentHorizon(Atmosphere, WorldWindow);
+    FindSunLimbs(Atmosphere, WorldWindow, 0, SunAltitude, SunRadiusAngle, SunSearch);
 
     // 12. Towards the apparent sun in the frame of the glitter path (+Y to the sun).
-    SetVector(SunDirection, 0, cosl(ApparentSunAltitude), sinl(ApparentSunAltitude));
+    SetVector(SunDirection, 0, cosl(SunSearch.ApparentSunAltitude),
+              sinl(SunSearch.ApparentSunAltitude));
 
     // 13., 14. The sun's rows and its apparent vertical half size.
-    SunLowerRow = WorldToPixelY(SunLowerLimb);
-    SunUpperRow = WorldToPixelY(SunUpperLimb);
-    SunCentreRow = WorldToPixelY(ApparentSunAltitude);
-    SunHalfHeightPixels = SunCentreRow - SunUpperRow;
+    SunSearch.SunLowerRow = WorldToPixelY(SunSearch.SunLowerLimb);
+    SunSearch.SunUpperRow = WorldToPixelY(SunSearch.SunUpperLimb);
+    SunCentreRow = WorldToPixelY(SunSearch.ApparentSunAltitude);
+    SunHalfHeightPixels = SunCentreRow - SunSearch.SunUpperRow;
 
     // 15. Fills FlatteningText, RaisingText and TotalReflectionText.
     DrawAnnotations();

@@ -165,7 +165,7 @@ void SceneStart() {
 
     if (QuestionsPending) {
         ColourMode = AskYesNo("Soll farbig gezeichnet werden (j/n) ?", ColourAnswer);
-        HomogeneousAtmosphere =
+        Atmosphere.HomogeneousAtmosphere =
             AskYesNo("Soll mit homogener Atmosphäre gerechnet werden (j/n) ?", HomogeneousAnswer);
         SeaMode = AskYesNo("Soll der Untergang am Meer beobachtet werden (j/n) ?", SeaAnswer);
         if (SeaMode) {
@@ -178,9 +178,11 @@ void SceneStart() {
     }
 
     // km -> m, degrees Celsius -> K, mbar -> Pa, degrees -> rad; mm and m stay.
-    EarthRadius = AskNumber("Erdradius in km", EarthRadiusText, EarthRadiusRule);
-    Temperature = AskNumber("Temperatur in Grad Celsius", TemperatureText, TemperatureRule);
-    GroundPressure = AskNumber("Bodendruck in mbar", GroundPressureText, GroundPressureRule);
+    Atmosphere.EarthRadius = AskNumber("Erdradius in km", EarthRadiusText, EarthRadiusRule);
+    Atmosphere.Temperature =
+        AskNumber("Temperatur in Grad Celsius", TemperatureText, TemperatureRule);
+    Atmosphere.GroundPressure =
+        AskNumber("Bodendruck in mbar", GroundPressureText, GroundPressureRule);
     ObserverPosition.Z = AskNumber(SeaMode ? " Höhe des Beobachters über der Wasseroberfläche in m"
                                            : " Höhe des Beobachters über dem Boden in m",
                                    ObserverHeightText, ObserverHeightRule);

@@ -1,6 +1,7 @@
 // The scene state, at its values at program start.
 #include "scene/Scene.h"
 
+TAtmosphere Atmosphere;
 TVector ObserverPosition;
 Extended SunAltitude = 0;
 Extended MaxWaveSlope = 0;
@@ -17,7 +18,7 @@ std::string FlatteningText, RaisingText, TotalReflectionText;
 std::string ImageBaseName;
 int ImageCount = 0;
 std::FILE* DataLog = nullptr;
-bool DefaultsDone = false, QuestionsPending = false, Aborted = false, SunVisible = false;
+bool DefaultsDone = false, QuestionsPending = false, Aborted = false;
 bool IdleUntilKey = false, SceneDrawn = false, ExactShapeDrawn = false;
 int GeomLabelColour = 0;
 
@@ -25,9 +26,8 @@ Extended SunRadiusAngle = 0;
 int ViewLeft = 0, ViewTop = 0, ViewRight = 0, ViewBottom = 0;
 int CentreColumn = 0, HorizonRow = 0, SunRadiusPixels = 0, SunLeftColumn = 0;
 TVector SunDirection;
-int SunUpperRow = 0, SunLowerRow = 0, SunCentreRow = 0, SunHalfHeightPixels = 0;
+int SunCentreRow = 0, SunHalfHeightPixels = 0;
 int SkyColour = 0, SeaColour = 0, GroundColour = 0, SurfaceColour = 0, SunColour = 0,
     ReflexColour = 0, BandColour = 0;
 
-Extended TotalReflectionAngle = 0, SunUpperLimb = 0, SunLowerLimb = 0, ApparentSunAltitude = 0,
-         Flattening = 0;
+TSunSearch SunSearch;

@@ -55,8 +55,8 @@ void OpenDataLog() {
 void WriteDataLogLine() {
     if (!DataLog) OpenDataLog();
 
-    std::string Line =
-        RightJustified(HomogeneousAtmosphere ? "homogen" : "inhomogen", DataLogFieldWidth);
+    std::string Line = RightJustified(Atmosphere.HomogeneousAtmosphere ? "homogen" : "inhomogen",
+                                      DataLogFieldWidth);
     for (const std::string* Field :
          {&EarthRadiusText, &RaisingText, &FlatteningText, &TotalReflectionText})
         Line += RightJustified(*Field, DataLogFieldWidth);
@@ -120,7 +120,7 @@ void SceneStep() {
             IdleUntilKey = !IdleUntilKey;
             break;
         case KeyExactSun:
-            DrawExactSun(SunLowerRow, SunUpperRow);
+            DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
             break;
         case KeyGeomPosition:
             ToggleGeomPosition();

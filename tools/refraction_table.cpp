@@ -24,9 +24,8 @@ struct TComparison {
 };
 
 TComparison Compare(const TExactAtmosphere& A, Extended e) {
-    UseAtmosphere(A);
     TComparison C;
-    C.Traced = TracedArrival(e);
+    C.Traced = TracedArrival(ProgramAtmosphereOf(A), e);
     C.Exact = ExactArrivalElevation(A, e, C.Traced.Height);
     C.ExactAtTop = ExactArrivalElevation(A, e, ExactAtmosphereTop(A));
     return C;

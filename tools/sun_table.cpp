@@ -34,17 +34,18 @@ TSunMeasure ProgramSun(const TExactAtmosphere& A, Extended Altitude) {
     SeaMode = true;
     DirectReflexMode = false;
     GlitterPathMode = false;
-    EarthRadius = A.EarthRadius;
-    Temperature = A.Temperature;
-    GroundPressure = A.GroundPressure;
-    HomogeneousAtmosphere = A.Homogeneous;
+    Atmosphere.EarthRadius = A.EarthRadius;
+    Atmosphere.Temperature = A.Temperature;
+    Atmosphere.GroundPressure = A.GroundPressure;
+    Atmosphere.HomogeneousAtmosphere = A.Homogeneous;
     ObserverPosition = TVector{};
     ObserverPosition.Z = 2;
     SunAltitude = Altitude;
     MaxWaveSlope = 5 * Degree;
     FocalLength = 200;
     SetUpScene();
-    return {SunVisible, ApparentSunAltitude - SunAltitude, Flattening};
+    return {SunSearch.SunVisible, SunSearch.ApparentSunAltitude - SunAltitude,
+            SunSearch.Flattening};
 }
 
 // The apparent elevation e >= 0 (rad) from which light arrives at the geometric elevation
@@ -121,8 +122,8 @@ void PrintSamples() {
                     Program.Raising / Degree, Exact.Raising / Degree, Program.Flattening,
                     Exact.Flattening);
     }
-    std::printf("\nOne row of the picture is %.4Lf° (%.1Lf\").\n", (1 / ScaleY) / Degree,
-                (1 / ScaleY) / Degree * 3600);
+    std::printf("\nOne row of the picture is %.4Lf° (%.1Lf\").\n",
+                (1 / WorldWindow.ScaleY) / Degree, (1 / WorldWindow.ScaleY) / Degree * 3600);
 }
 
 // Exact limit of total reflection: a ray of apparent elevation e reaches the top only if
@@ -151,7 +152,7 @@ void PrintReflection() {
         const TExactAtmosphere A = ExactAtmosphereOf(0, Millibar);
         ProgramSun(A, 1 * Degree);
         std::printf("| %.0Lf mbar | %.4Lf° | %.4Lf° |\n", Millibar,
-                    ExactTotalReflectionLimit(A) / Degree, TotalReflectionAngle / Degree);
+                    ExactTotalReflectionLimit(A) / Degree, SunSearch.TotalReflectionAngle / Degree);
     }
 }
 

@@ -125,7 +125,7 @@ TEST_P(CompanionIdentity, SameTextsDataLogAndPicturesAsTheProgram) {
     const QImage Picture = DrawingSurface.Image.copy();
     const std::string Raising = RaisingText, Flattening = FlatteningText,
                       TotalReflection = TotalReflectionText;
-    const bool Visible = SunVisible;
+    const bool Visible = SunSearch.SunVisible;
     Type('d');
     Type('g');
     const QImage Exact = DrawingSurface.Image.copy();
@@ -360,31 +360,31 @@ TEST(Companion, TableHeaderAndRows) {
     TSceneInputs Inputs;
     Inputs.Texts[0] = "6370,5";
     SetUpSeriesScene(Inputs);
-    ASSERT_TRUE(SunVisible);
+    ASSERT_TRUE(SunSearch.SunVisible);
     const std::string Row = TableRow(7);
     EXPECT_EQ(Row.substr(0, Row.find(",1,")), "7,j,n,j,n,j,\"6370,5\",0,1013,2,0.2,5,200");
     EXPECT_EQ(CsvFields(Row).size(), CsvFields(Header).size());
     EXPECT_EQ(Column(Header, Row, "optische_hebung_text"), RaisingText);
     EXPECT_EQ(Column(Header, Row, "abplattung_text"), FlatteningText);
     EXPECT_EQ(Column(Header, Row, "totalreflexion_text"), TotalReflectionText);
-    EXPECT_EQ(Column(Header, Row, "sonne_oben_zeile"), std::to_string(SunUpperRow));
+    EXPECT_EQ(Column(Header, Row, "sonne_oben_zeile"), std::to_string(SunSearch.SunUpperRow));
     EXPECT_EQ(Column(Header, Row, "sonne_mitte_zeile"), std::to_string(SunCentreRow));
-    EXPECT_EQ(Column(Header, Row, "sonne_unten_zeile"), std::to_string(SunLowerRow));
+    EXPECT_EQ(Column(Header, Row, "sonne_unten_zeile"), std::to_string(SunSearch.SunLowerRow));
     EXPECT_EQ(Column(Header, Row, "horizont_zeile"), std::to_string(HorizonRow));
     // The unrounded values round to the result texts and agree to twelve digits.
-    const Extended Raising = (ApparentSunAltitude - SunAltitude) / DegreeFactor;
+    const Extended Raising = (SunSearch.ApparentSunAltitude - SunAltitude) / DegreeFactor;
     const long double Written = TableNumber(Column(Header, Row, "optische_hebung_grad"));
     EXPECT_LE(std::fabs(Written - Raising), 1e-11L * std::fabs(Raising));
     EXPECT_EQ(FormatReal(Written, 1.2L), RaisingText);
     EXPECT_EQ(FormatReal(TableNumber(Column(Header, Row, "abplattung")), 1.2L), FlatteningText);
     EXPECT_LE(std::fabs(TableNumber(Column(Header, Row, "scheinbare_hoehe_grad")) -
-                        ApparentSunAltitude / DegreeFactor),
+                        SunSearch.ApparentSunAltitude / DegreeFactor),
               1e-11L);
 
     // A sun below the horizon after a visible one: its row keeps nothing of the last.
     Inputs.Texts[4] = "-3";
     SetUpSeriesScene(Inputs);
-    ASSERT_FALSE(SunVisible);
+    ASSERT_FALSE(SunSearch.SunVisible);
     const std::string Set = TableRow(8);
     EXPECT_EQ(Column(Header, Set, "sonne_sichtbar"), "0");
     for (const char* Empty : {"optische_hebung_text", "abplattung_text", "scheinbare_hoehe_grad",

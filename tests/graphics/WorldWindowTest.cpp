@@ -75,7 +75,7 @@ TEST(WorldWindow, NewViewportMovesTheOriginButKeepsTheScales) {
     SetViewport(10, 810, 20, 820);
     EXPECT_EQ(WorldToPixelX(0), 210);
     EXPECT_EQ(WorldToPixelY(0.1L), 20);
-    EXPECT_NEAR(double(ScaleX), 2000.0, 1e-9);
+    EXPECT_NEAR(double(WorldWindow.ScaleX), 2000.0, 1e-9);
     SetWorldWindow(-0.1L, 0.1L, -0.1L, 0.1L);
     EXPECT_EQ(WorldToPixelX(0), 410);
 }

@@ -2,9 +2,9 @@
 // of the vector and refraction routines): the same bits in every field of the traced
 // ray and in the height, for fans of rays around the horizon in both atmosphere
 // models, for single steps, and for the degenerate rays that the guards end.
+#include "optics/Atmosphere.h"
 #include "optics/OpticsTestSupport.h"
-#include "scene/Atmosphere.h"
-#include "scene/RayStepping.h"
+#include "optics/RayStepping.h"
 #include "support/ReferenceKernel.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,9 @@
 #include <string>
 
 namespace {
+
+// The atmosphere traced through, set by Use.
+TAtmosphere Air;
 
 const Extended NotANumber = std::numeric_limits<Extended>::quiet_NaN();
 const Extended Infinity = std::numeric_limits<Extended>::infinity();
@@ -76,25 +79,25 @@ const TAtmosphereCase Atmospheres[] = {
 };
 
 void Use(const TAtmosphereCase& A) {
-    EarthRadius = A.EarthRadiusKm * 1000;
-    Temperature = A.Celsius + 273.15L;
-    GroundPressure = A.Millibar * 100;
-    HomogeneousAtmosphere = A.Homogeneous;
-    DeriveAtmosphereConstants();
+    Air.EarthRadius = A.EarthRadiusKm * 1000;
+    Air.Temperature = A.Celsius + 273.15L;
+    Air.GroundPressure = A.Millibar * 100;
+    Air.HomogeneousAtmosphere = A.Homogeneous;
+    DeriveAtmosphereConstants(Air);
 }
 
 // From the foot point, as the searches and the exact image build their rays (rad).
 TRay FootRay(Extended Elevation, Extended Azimuth) {
     TRay Ray;
-    FootPointRay(Azimuth, Elevation, Ray);
+    FootPointRay(Air, Azimuth, Elevation, Ray);
     return Ray;
 }
 
 void ExpectSameTrace(const TRay& Start) {
     TRay Expected = Start, Actual = Start;
     Extended ExpectedHeight = 0, ActualHeight = 0;
-    reference_kernel::TraceToSpace(Expected, ExpectedHeight);
-    TraceToSpace(Actual, ActualHeight);
+    reference_kernel::TraceToSpace(Air, Expected, ExpectedHeight);
+    TraceToSpace(Air, Actual, ActualHeight);
     ExpectIdentical(Expected, ExpectedHeight, Actual, ActualHeight);
 }
 
@@ -116,7 +119,7 @@ TEST(LeanKernel, TracesOfRayFansAreBitIdentical) {
                 ExpectSameTrace(Start);
                 TRay Ray = Start;
                 Extended Height;
-                TraceToSpace(Ray, Height);
+                TraceToSpace(Air, Ray, Height);
                 (Ray.Valid ? Valid : Invalid) += 1;
             }
         }
@@ -138,19 +141,19 @@ TEST(LeanKernel, SingleStepsAreBitIdentical) {
                 TRay Expected, Actual, InPlace = Ray;
                 Extended ExpectedHeight, ActualHeight, InPlaceHeight;
                 if (A.Homogeneous) {
-                    reference_kernel::StepHomogeneous(Ray, Expected, ExpectedHeight);
-                    StepHomogeneous(Ray, Actual, ActualHeight);
-                    StepHomogeneous(InPlace, InPlace, InPlaceHeight);
+                    reference_kernel::StepHomogeneous(Air, Ray, Expected, ExpectedHeight);
+                    StepHomogeneous(Air, Ray, Actual, ActualHeight);
+                    StepHomogeneous(Air, InPlace, InPlace, InPlaceHeight);
                 } else {
-                    reference_kernel::StepBarometric(Ray, Expected, ExpectedHeight);
-                    StepBarometric(Ray, Actual, ActualHeight);
-                    StepBarometric(InPlace, InPlace, InPlaceHeight);
+                    reference_kernel::StepBarometric(Air, Ray, Expected, ExpectedHeight);
+                    StepBarometric(Air, Ray, Actual, ActualHeight);
+                    StepBarometric(Air, InPlace, InPlace, InPlaceHeight);
                 }
                 ExpectIdentical(Expected, ExpectedHeight, Actual, ActualHeight);
                 ExpectIdentical(Expected, ExpectedHeight, InPlace, InPlaceHeight);
                 if (testing::Test::HasFailure()) return;
                 Ray = Expected;
-                if (ExpectedHeight > AtmosphereTop || !Ray.Valid) break;
+                if (ExpectedHeight > Air.AtmosphereTop || !Ray.Valid) break;
             }
         }
     }
@@ -184,17 +187,17 @@ TEST(LeanKernel, DegenerateTracesEndAlike) {
             ExpectSameTrace(Ray);
 
         // A step of 1000 m (or 100 m) straight up lost in the rounding of a huge earth.
-        EarthRadius = 1e24L;
+        Air.EarthRadius = 1e24L;
         TRay Vertical = FootRay(HalfPi, 0);
         SetVector(Vertical.Direction, 0, 0, 1);
         ExpectSameTrace(Vertical);
-        EarthRadius = 6370000;
+        Air.EarthRadius = 6370000;
         // A top that the homogeneous search cannot reach, and one that is not a number.
         if (!Homogeneous) continue;
-        AtmosphereTop = Infinity;
+        Air.AtmosphereTop = Infinity;
         ExpectSameTrace(FootRay(HalfPi, 0));
         ExpectSameTrace(FootRay(0.01L, 0));
-        AtmosphereTop = NotANumber;
+        Air.AtmosphereTop = NotANumber;
         ExpectSameTrace(FootRay(0.01L, 0));
     }
 }

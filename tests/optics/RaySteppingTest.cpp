@@ -2,9 +2,9 @@
 // conserved quantity of refraction at spherical layers, the single refraction of the
 // homogeneous model, in-place steps, and traces that must end however bad the input.
 #include "geometry/Raytrace.h"
+#include "optics/Atmosphere.h"
 #include "optics/OpticsTestSupport.h"
-#include "scene/Atmosphere.h"
-#include "scene/RayStepping.h"
+#include "optics/RayStepping.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@
 #include <limits>
 
 namespace {
+
+// The atmosphere traced through, set by Use.
+TAtmosphere Air;
 
 const Extended NotANumber = std::numeric_limits<Extended>::quiet_NaN();
 
@@ -21,17 +24,17 @@ protected:
     void SetUp() override { Use(false); }
 
     static void Use(bool Homogeneous) {
-        EarthRadius = 6370000;
-        Temperature = 273.15L;
-        GroundPressure = 101300;
-        HomogeneousAtmosphere = Homogeneous;
-        DeriveAtmosphereConstants();
+        Air.EarthRadius = 6370000;
+        Air.Temperature = 273.15L;
+        Air.GroundPressure = 101300;
+        Air.HomogeneousAtmosphere = Homogeneous;
+        DeriveAtmosphereConstants(Air);
     }
 
     // From the foot point at elevation and azimuth (rad), as the scene builds its rays.
     static TRay StartRay(Extended Elevation, Extended Azimuth = 0) {
         TRay Ray;
-        FootPointRay(Azimuth, Elevation, Ray);
+        FootPointRay(Air, Azimuth, Elevation, Ray);
         return Ray;
     }
 
@@ -39,12 +42,12 @@ protected:
     static int CountedTrace(TRay& Ray, Extended& Height) {
         int Steps = 0;
         do {
-            if (HomogeneousAtmosphere)
-                StepHomogeneous(Ray, Ray, Height);
+            if (Air.HomogeneousAtmosphere)
+                StepHomogeneous(Air, Ray, Ray, Height);
             else
-                StepBarometric(Ray, Ray, Height);
+                StepBarometric(Air, Ray, Ray, Height);
             ++Steps;
-        } while (!(Height > AtmosphereTop) && Ray.Valid);
+        } while (!(Height > Air.AtmosphereTop) && Ray.Valid);
         return Steps;
     }
 
@@ -53,7 +56,7 @@ protected:
         TRay Counted = Ray;
         Extended CountedHeight = 0;
         const int Steps = CountedTrace(Counted, CountedHeight);
-        TraceToSpace(Ray, Height);
+        TraceToSpace(Air, Ray, Height);
         ExpectSameRay(Counted, Ray);
         EXPECT_EQ(CountedHeight, Height);
         return Steps;
@@ -72,7 +75,7 @@ TEST_F(RayStepping, VerticalBarometricTraceTakes101Steps) {
     SetVector(Ray.Direction, 0, 0, 1);
     for (int k = 1; k <= 100; ++k) {
         Extended Height = 0;
-        StepBarometric(Ray, Ray, Height);
+        StepBarometric(Air, Ray, Ray, Height);
         ASSERT_EQ(1000 * k, Height) << k;
         ASSERT_TRUE(Ray.Valid);
         ExpectSameVector(VectorOf(1, 0, 0, 1), Ray.Direction);
@@ -93,9 +96,9 @@ TEST_F(RayStepping, VerticalHomogeneousTraceIsOneStep) {
     SetVector(Ray.Direction, 0, 0, 1);
     Extended Height = 0;
     EXPECT_EQ(1, TraceAndCount(Ray, Height));
-    const Extended Expected = 100 * std::ceil((AtmosphereTop - 1) / 100) + 1;
-    EXPECT_GT(Expected, AtmosphereTop);
-    EXPECT_LE(Expected - 100, AtmosphereTop);
+    const Extended Expected = 100 * std::ceil((Air.AtmosphereTop - 1) / 100) + 1;
+    EXPECT_GT(Expected, Air.AtmosphereTop);
+    EXPECT_LE(Expected - 100, Air.AtmosphereTop);
     EXPECT_EQ(8101, Expected);
     EXPECT_LE(fabsl(Height - Expected), 1e-9L);
     EXPECT_TRUE(Ray.Valid);
@@ -107,17 +110,17 @@ TEST_F(RayStepping, HorizontalBarometricTraceLeavesBelowTheHorizontalPlane) {
     TRay Ray = StartRay(0);
     TRay First = Ray;
     Extended Height = 0;
-    StepBarometric(First, First, Height);
+    StepBarometric(Air, First, First, Height);
     // The straight chord of 1000 m rises by sqrt(R^2 + L^2) - R = L^2 / (2R) to first order.
-    const Extended R = EarthRadius;
+    const Extended R = Air.EarthRadius;
     EXPECT_LE(fabsl(Height - 1000000 / (RunTimeSqrt(R * R + 1000000) + R)), 1e-9L);
     EXPECT_NEAR(1000000 / (2 * 6370000.0), static_cast<double>(Height), 1e-9);
 
     const int Steps = TraceAndCount(Ray, Height);
     EXPECT_GT(Steps, 1000);
     EXPECT_TRUE(Ray.Valid);
-    EXPECT_GT(Height, AtmosphereTop);
-    EXPECT_LE(Height, AtmosphereTop + 1000);
+    EXPECT_GT(Height, Air.AtmosphereTop);
+    EXPECT_LE(Height, Air.AtmosphereTop + 1000);
     const Extended Arrival = ElevationOf(Ray.Direction);
     EXPECT_LT(Arrival, 0);
     // The refraction at the horizon of this dry isothermal air, about two thirds of a degree.
@@ -129,14 +132,14 @@ TEST_F(RayStepping, HorizontalBarometricTraceLeavesBelowTheHorizontalPlane) {
 TEST_F(RayStepping, HorizontalHomogeneousTraceBendsLessThanBarometric) {
     TRay Barometric = StartRay(0);
     Extended Height = 0;
-    TraceToSpace(Barometric, Height);
+    TraceToSpace(Air, Barometric, Height);
 
     Use(true);
     TRay Ray = StartRay(0);
     EXPECT_EQ(1, TraceAndCount(Ray, Height));
     EXPECT_TRUE(Ray.Valid);
-    EXPECT_GT(Height, AtmosphereTop);
-    EXPECT_LT(Height, AtmosphereTop + 100);
+    EXPECT_GT(Height, Air.AtmosphereTop);
+    EXPECT_LT(Height, Air.AtmosphereTop + 100);
     const Extended Arrival = ElevationOf(Ray.Direction);
     EXPECT_LT(Arrival, 0);
     EXPECT_GT(Arrival, ElevationOf(Barometric.Direction));
@@ -156,18 +159,18 @@ TEST_F(RayStepping, BarometricStepsKeepBouguersInvariant) {
         const auto Invariant = [](const TRay& R, Extended h) {
             TVector Cross;
             CrossProduct(R.Origin, R.Direction, Cross);
-            return RefractiveIndexAt(h) * Cross.Length;
+            return RefractiveIndexAt(Air, h) * Cross.Length;
         };
         const Extended Initial = Invariant(Ray, Height);
         Extended WorstStep = 0;
         int Steps = 0;
         do {
             const Extended Before = Invariant(Ray, Height);
-            StepBarometric(Ray, Ray, Height);
+            StepBarometric(Air, Ray, Ray, Height);
             if (!Ray.Valid) break;
             WorstStep = fmaxl(WorstStep, fabsl(Invariant(Ray, Height) / Before - 1));
             ++Steps;
-        } while (!(Height > AtmosphereTop));
+        } while (!(Height > Air.AtmosphereTop));
         EXPECT_TRUE(Ray.Valid);
         EXPECT_GT(Steps, 100);
         EXPECT_LE(WorstStep, 2e-18L);
@@ -186,19 +189,19 @@ TEST_F(RayStepping, HomogeneousExitIsOneRefractionAtTheTopSphere) {
         TRay Ray = StartRay(Elevation, 0.4L);
         const TVector d = Ray.Direction;
         Extended Height = 0;
-        TraceToSpace(Ray, Height);
+        TraceToSpace(Air, Ray, Height);
         ASSERT_TRUE(Ray.Valid);
 
         // The exit point lies 1 + 100 k m along the straight line, the first above the top.
         const TVector& Q = Ray.Origin;
         const Extended Run =
-            sqrtl(Q.X * Q.X + Q.Y * Q.Y + (Q.Z - EarthRadius) * (Q.Z - EarthRadius));
+            sqrtl(Q.X * Q.X + Q.Y * Q.Y + (Q.Z - Air.EarthRadius) * (Q.Z - Air.EarthRadius));
         const Extended k = std::nearbyint((Run - 1) / 100);
         EXPECT_LE(fabsl(Run - (1 + 100 * k)), 1e-6L);
         const Extended Inside = 1 + 100 * (k - 1);
-        const Extended z = EarthRadius + Inside * d.Z;
+        const Extended z = Air.EarthRadius + Inside * d.Z;
         EXPECT_LE(sqrtl(Inside * Inside * (d.X * d.X + d.Y * d.Y) + z * z),
-                  EarthRadius + AtmosphereTop);
+                  Air.EarthRadius + Air.AtmosphereTop);
 
         const Extended r = sqrtl(Q.X * Q.X + Q.Y * Q.Y + Q.Z * Q.Z);
         const Extended Nx = Q.X / r, Ny = Q.Y / r, Nz = Q.Z / r;
@@ -224,14 +227,14 @@ TEST_F(RayStepping, StepsInPlaceEqualSeparateRecords) {
             // Somewhere along the way, so that the indices differ.
             if (!Homogeneous)
                 for (int k = 0; k < 3; ++k)
-                    StepBarometric(Ray, Ray, Ignored);
+                    StepBarometric(Air, Ray, Ray, Ignored);
             const auto Step = Homogeneous ? StepHomogeneous : StepBarometric;
             TRay Separate;
             Extended SeparateHeight = 0;
-            Step(Ray, Separate, SeparateHeight);
+            Step(Air, Ray, Separate, SeparateHeight);
             TRay InPlace = Ray;
             Extended InPlaceHeight = 0;
-            Step(InPlace, InPlace, InPlaceHeight);
+            Step(Air, InPlace, InPlace, InPlaceHeight);
             ExpectSameRay(Separate, InPlace);
             EXPECT_EQ(SeparateHeight, InPlaceHeight);
         }
@@ -247,8 +250,8 @@ TEST_F(RayStepping, InvalidRayIsStillStepped) {
         Invalid.Valid = false;
         const auto Step = Homogeneous ? StepHomogeneous : StepBarometric;
         Extended H1 = 0, H2 = 0;
-        Step(Valid, Valid, H1);
-        Step(Invalid, Invalid, H2);
+        Step(Air, Valid, Valid, H1);
+        Step(Air, Invalid, Invalid, H2);
         ExpectSameRay(Valid, Invalid);
         EXPECT_TRUE(Invalid.Valid);
         EXPECT_EQ(H1, H2);
@@ -270,10 +273,10 @@ TEST_F(RayStepping, RaysBelowTheSurfaceAreFollowed) {
         Extended Height = 0, Lowest = 0;
         int Steps = 0;
         do {
-            StepBarometric(Ray, Ray, Height);
+            StepBarometric(Air, Ray, Ray, Height);
             Lowest = fminl(Lowest, Height);
             ++Steps;
-        } while (!(Height > AtmosphereTop) && Ray.Valid);
+        } while (!(Height > Air.AtmosphereTop) && Ray.Valid);
         EXPECT_LT(Lowest, Case.Deepest);
         EXPECT_EQ(Case.Valid, Ray.Valid);
         EXPECT_TRUE(std::isfinite(Height));
@@ -291,10 +294,10 @@ TEST_F(RayStepping, TotalReflectionKeepsTheIncomingDirection) {
     TRay Before = Ray;
     do {
         Before = Ray;
-        StepBarometric(Ray, Ray, Height);
-    } while (!(Height > AtmosphereTop) && Ray.Valid);
+        StepBarometric(Air, Ray, Ray, Height);
+    } while (!(Height > Air.AtmosphereTop) && Ray.Valid);
     ASSERT_FALSE(Ray.Valid);
-    EXPECT_EQ(Ray.Origin.Length - EarthRadius, Height);
+    EXPECT_EQ(Ray.Origin.Length - Air.EarthRadius, Height);
     ExpectNearVector(Before.Direction.X, Before.Direction.Y, Before.Direction.Z, Ray.Direction,
                      1e-19L);
     EXPECT_EQ(1, Ray.Direction.Length);
@@ -313,13 +316,13 @@ TEST_F(RayStepping, EveryTraceEnds) {
 
         TRay Lost = StartRay(0.1L);
         Lost.Origin.X = NotANumber;
-        TraceToSpace(Lost, Height);
+        TraceToSpace(Air, Lost, Height);
         EXPECT_FALSE(Lost.Valid);
         EXPECT_TRUE(std::isnan(Height));
 
         TRay NoDirection = StartRay(0.1L);
         NoDirection.Direction = VectorOf(0, 0, 0, 0);
-        TraceToSpace(NoDirection, Height);
+        TraceToSpace(Air, NoDirection, Height);
         EXPECT_FALSE(NoDirection.Valid);
         EXPECT_EQ(0, Height);
         ExpectSameVector(StartRay(0.1L).Origin, NoDirection.Origin);
@@ -327,34 +330,34 @@ TEST_F(RayStepping, EveryTraceEnds) {
         // A stale Length of 1 on a zero direction.
         TRay Stale = StartRay(0.1L);
         Stale.Direction = VectorOf(1, 0, 0, 0);
-        TraceToSpace(Stale, Height);
+        TraceToSpace(Air, Stale, Height);
         EXPECT_FALSE(Stale.Valid);
 
         TRay Undirected = StartRay(0.1L);
         Undirected.Direction = VectorOf(1, NotANumber, 0, 0);
-        TraceToSpace(Undirected, Height);
+        TraceToSpace(Air, Undirected, Height);
         EXPECT_FALSE(Undirected.Valid);
     }
 
     // An earth so large that a step of 1000 m straight up vanishes in rounding.
     Use(false);
-    EarthRadius = 1e24L;
+    Air.EarthRadius = 1e24L;
     TRay Vertical = StartRay(HalfPi);
     SetVector(Vertical.Direction, 0, 0, 1);
     Extended Height = 0;
-    TraceToSpace(Vertical, Height);
+    TraceToSpace(Air, Vertical, Height);
     EXPECT_FALSE(Vertical.Valid);
 
     // A top that cannot be passed.
     Use(true);
-    AtmosphereTop = std::numeric_limits<Extended>::infinity();
+    Air.AtmosphereTop = std::numeric_limits<Extended>::infinity();
     TRay Up = StartRay(HalfPi);
-    TraceToSpace(Up, Height);
+    TraceToSpace(Air, Up, Height);
     EXPECT_FALSE(Up.Valid);
     Use(false);
-    EarthRadius = NotANumber;
+    Air.EarthRadius = NotANumber;
     TRay Nowhere = StartRay(HalfPi);
-    TraceToSpace(Nowhere, Height);
+    TraceToSpace(Air, Nowhere, Height);
     EXPECT_FALSE(Nowhere.Valid);
 }
 

@@ -13,25 +13,10 @@ namespace {
 
 constexpr Extended Degree = ExactPi / 180;
 
-// Keeps the program's atmosphere parameters of the other tests as they were.
+// The program's atmosphere of the case.
 class ProgramAtmosphere : public testing::TestWithParam<TNamedAtmosphere> {
 protected:
-    void SetUp() override { UseAtmosphere(GetParam().Atmosphere); }
-    void TearDown() override {
-        EarthRadius = SavedRadius;
-        Temperature = SavedTemperature;
-        GroundPressure = SavedPressure;
-        HomogeneousAtmosphere = SavedHomogeneous;
-        AtmosphereTop = SavedTop;
-        MolarVolume = SavedMolarVolume;
-        PressureDecay = SavedDecay;
-    }
-
-private:
-    Extended SavedRadius = EarthRadius, SavedTemperature = Temperature,
-             SavedPressure = GroundPressure, SavedTop = AtmosphereTop,
-             SavedMolarVolume = MolarVolume, SavedDecay = PressureDecay;
-    bool SavedHomogeneous = HomogeneousAtmosphere;
+    const TAtmosphere Air = ProgramAtmosphereOf(GetParam().Atmosphere);
 };
 
 std::string ElevationName(Extended Degrees) {
@@ -52,10 +37,10 @@ TEST_P(TracedBarometricRefraction, RefractiveIndexIsTheReferenceAtmosphere) {
     const TExactAtmosphere& A = GetParam().Atmosphere;
     for (const Extended h : {-1000.0L, 0.0L, 1000.0L, 8000.0L, 30000.0L, 100000.0L}) {
         const Extended Expected = ExactIndexAt(A, h) - 1;
-        EXPECT_NEAR(static_cast<double>((RefractiveIndexAt(h) - 1) / Expected), 1, 1e-14)
+        EXPECT_NEAR(static_cast<double>((RefractiveIndexAt(Air, h) - 1) / Expected), 1, 1e-14)
             << "h = " << static_cast<double>(h) << " m";
     }
-    EXPECT_EQ(AtmosphereTop, ExactBarometricTop);
+    EXPECT_EQ(Air.AtmosphereTop, ExactBarometricTop);
 }
 
 // The polygon's arrival elevation lies above the exact one (the chords bend the light too
@@ -68,7 +53,7 @@ TEST_P(TracedBarometricRefraction, ArrivalDiffersFromExactByTheFirstOrderPolygon
     for (const Extended Degrees : QuarterDegreesUpTo3()) {
         SCOPED_TRACE(ElevationName(Degrees));
         const Extended e = Degrees * Degree;
-        const TTracedArrival Traced = TracedArrival(e);
+        const TTracedArrival Traced = TracedArrival(Air, e);
         ASSERT_TRUE(Traced.Valid);
         EXPECT_GT(Traced.Height, 100000.0L);
         EXPECT_LE(Traced.Height, 101000.0L);
@@ -101,15 +86,15 @@ using TracedHomogeneousRefraction = ProgramAtmosphere;
 TEST_P(TracedHomogeneousRefraction, ArrivalIsTheSingleRefractionAtTheExitPoint) {
     const TExactAtmosphere& A = GetParam().Atmosphere;
     const Extended Top = ExactHomogeneousTop(A);
-    EXPECT_NEAR(static_cast<double>(AtmosphereTop / Top), 1, 1e-18);
+    EXPECT_NEAR(static_cast<double>(Air.AtmosphereTop / Top), 1, 1e-18);
     for (const Extended Degrees : QuarterDegreesUpTo3()) {
         SCOPED_TRACE(ElevationName(Degrees));
         const Extended e = Degrees * Degree;
         TRay Ray;
-        FootPointRay(0, e, Ray);
-        const Extended Invariant = RefractiveIndexAt(0) * EarthRadius * std::cos(e);
+        FootPointRay(Air, 0, e, Ray);
+        const Extended Invariant = RefractiveIndexAt(Air, 0) * Air.EarthRadius * std::cos(e);
         Extended Height = 0;
-        TraceToSpace(Ray, Height);
+        TraceToSpace(Air, Ray, Height);
         ASSERT_TRUE(Ray.Valid);
         EXPECT_GT(Height, Top);
         EXPECT_LE(Height, Top + 100);

@@ -37,14 +37,14 @@ protected:
         SetViewport(0, 400, 0, 400);
         SetWorldWindow(-0.06L, 0.06L, -0.06L, 0.06L);
         HorizonRow = 200;
-        SunUpperRow = 150;
+        SunSearch.SunUpperRow = 150;
         SurfaceColour = ColourBlue;
         SunColour = ColourYellow;
         ReflexColour = ColourWhite;
-        SunVisible = true;
-        TotalReflectionAngle = 0.5L * DegreeFactor;
-        Flattening = 0.1073L;
-        ApparentSunAltitude = SunAltitude + 0.5L * DegreeFactor;
+        SunSearch.SunVisible = true;
+        SunSearch.TotalReflectionAngle = 0.5L * DegreeFactor;
+        SunSearch.Flattening = 0.1073L;
+        SunSearch.ApparentSunAltitude = SunAltitude + 0.5L * DegreeFactor;
         FlatteningText = RaisingText = TotalReflectionText = "old";
         Prepare();
     }
@@ -110,8 +110,8 @@ TEST_F(AnnotationsTest, VisibleSunWithReflectionAndTotalReflection) {
     DirectReflexMode = true;
     const int h = CharHeight, E = 400, LightRed = ColourLightRed;
     std::vector<TLabel> Labels = {
-        {E, WorldToPixelY(TotalReflectionAngle), " Totalreflexion bis 0.50" + Deg + " !", 0, 1, -2,
-         LightRed},
+        {E, WorldToPixelY(SunSearch.TotalReflectionAngle), " Totalreflexion bis 0.50" + Deg + " !",
+         0, 1, -2, LightRed},
         {E + 10, 3 * h, "Abplattung: 0.11", 0, 0, -2, LightRed},
         {E, 4 * h, " optische Hebung: 0.50" + Deg, 0, 1, -2, LightRed},
         {E, 200, " Horizont ", 2, 0, -1, SurfaceColour},
@@ -127,14 +127,14 @@ TEST_F(AnnotationsTest, VisibleSunWithReflectionAndTotalReflection) {
 }
 
 TEST_F(AnnotationsTest, InvisibleSunKeepsTheLastResultsAndSaysSo) {
-    SunVisible = false;
+    SunSearch.SunVisible = false;
     DirectReflexMode = true;
-    HomogeneousAtmosphere = true;
+    Atmosphere.HomogeneousAtmosphere = true;
     EarthRadiusText = "6370,5";  // listed as typed
     std::vector<TLabel> Labels = {
         {410, 2 * CharHeight, "Sonne nicht zu sehen !", 0, 0, -2, ColourLightRed},
-        {400, WorldToPixelY(TotalReflectionAngle), " Totalreflexion bis 0.50" + Deg + " !", 0, 1,
-         -2, ColourLightRed},
+        {400, WorldToPixelY(SunSearch.TotalReflectionAngle),
+         " Totalreflexion bis 0.50" + Deg + " !", 0, 1, -2, ColourLightRed},
         {400, 200, " Horizont ", 2, 0, -1, SurfaceColour},
     };
     std::vector<TLabel> Parameters = ParameterLabels();
@@ -149,9 +149,9 @@ TEST_F(AnnotationsTest, InvisibleSunKeepsTheLastResultsAndSaysSo) {
 }
 
 TEST_F(AnnotationsTest, TotalReflectionUpToOneHundredthOfADegreeIsNotReported) {
-    TotalReflectionAngle = 0.0001745329251994329577L;
-    ApparentSunAltitude = SunAltitude - 0.25L * DegreeFactor;
-    Flattening = 1;
+    SunSearch.TotalReflectionAngle = 0.0001745329251994329577L;
+    SunSearch.ApparentSunAltitude = SunAltitude - 0.25L * DegreeFactor;
+    SunSearch.Flattening = 1;
     std::vector<TLabel> Labels = {
         {410, 3 * CharHeight, "Abplattung: 1.00", 0, 0, -2, ColourLightRed},
         {400, 4 * CharHeight, " optische Hebung:-0.25" + Deg, 0, 1, -2, ColourLightRed},

@@ -17,7 +17,7 @@ namespace picture_test {
 // atmosphere, sea, no direct reflection, glitter path), converted as the dialogue does.
 inline void EnterDefaultInputs() {
     ColourMode = true;
-    HomogeneousAtmosphere = false;
+    Atmosphere.HomogeneousAtmosphere = false;
     SeaMode = true;
     DirectReflexMode = false;
     GlitterPathMode = true;
@@ -28,9 +28,9 @@ inline void EnterDefaultInputs() {
     SunAltitudeText = "0.2";
     MaxWaveSlopeText = "5";
     FocalLengthText = "200";
-    EarthRadius = 6370 * 1000.0L;
-    Temperature = 0 + 273.15L;
-    GroundPressure = 1013 * 100.0L;
+    Atmosphere.EarthRadius = 6370 * 1000.0L;
+    Atmosphere.Temperature = 0 + 273.15L;
+    Atmosphere.GroundPressure = 1013 * 100.0L;
     ObserverPosition = TVector{};
     ObserverPosition.Z = 2;
     SunAltitude = 0.2L * DegreeFactor;
@@ -63,7 +63,7 @@ inline bool PixelIs(int X, int Y, int ColourIndex) {
 inline void PutExactPixelsOneByOne(int UpperRow, int LastRow) {
     for (int Column = SunLeftColumn - 1; Column <= CentreColumn; ++Column)
         for (int Row = UpperRow; Row <= LastRow; ++Row) {
-            const TExactPixel Pixel = ClassifyExactPixel(Column, Row);
+            const TExactPixel Pixel = ClassifyExactPixel(Atmosphere, ExactSunView(), Column, Row);
             PutPixel(Column, Row, Pixel.Colour);
             PutPixel(2 * CentreColumn - Column, Row, Pixel.Colour);
             if (Pixel.Reflected) {

@@ -195,7 +195,7 @@ protected:
         SurfaceColour = ColourBlue;
         BandColour = ColourDarkGrey;
         MaxWaveSlope = 0;
-        TotalReflectionAngle = 0;
+        SunSearch.TotalReflectionAngle = 0;
     }
     // The colour of each row in the picture's columns, checked along the whole row.
     void ExpectRows(int FirstRow, int LastRow, int ColourIndex) {
@@ -216,7 +216,7 @@ TEST_F(BackgroundTest, SkyAndSurfaceMeetAtTheHorizonRowWithoutALine) {
 }
 
 TEST_F(BackgroundTest, BandAndItsMirrorImageWithoutGlitter) {
-    TotalReflectionAngle = 0.1L;  // rows 90..99
+    SunSearch.TotalReflectionAngle = 0.1L;  // rows 90..99
     DrawBackground();
     ExpectRows(0, 89, SkyColour);
     ExpectRows(90, 99, BandColour);
@@ -227,7 +227,7 @@ TEST_F(BackgroundTest, BandAndItsMirrorImageWithoutGlitter) {
 }
 
 TEST_F(BackgroundTest, MirrorImageShortenedByTheMaximumWaveSlope) {
-    TotalReflectionAngle = 0.1L;
+    SunSearch.TotalReflectionAngle = 0.1L;
     MaxWaveSlope = 0.04L;  // mirror down to elevation -0.06: rows 101..105
     DrawBackground();
     ExpectRows(90, 99, BandColour);
@@ -237,7 +237,7 @@ TEST_F(BackgroundTest, MirrorImageShortenedByTheMaximumWaveSlope) {
 }
 
 TEST_F(BackgroundTest, NoMirrorImageWhenTheWavesAreSteeperThanTheBand) {
-    TotalReflectionAngle = 0.1L;
+    SunSearch.TotalReflectionAngle = 0.1L;
     MaxWaveSlope = 0.15L;
     DrawBackground();
     ExpectRows(90, 99, BandColour);
@@ -251,7 +251,7 @@ TEST_P(DefaultSceneTest, PictureShowsSkySeaSunAndGlitterPath) {
     const int Height = GetParam();
     EnterDefaultInputs();
     SetUpSceneOn(Height + 380, Height);
-    ASSERT_TRUE(SunVisible);
+    ASSERT_TRUE(SunSearch.SunVisible);
     ASSERT_EQ(ViewBottom, Height - 31);
     DrawScene();
     EXPECT_TRUE(SceneDrawn);
@@ -267,8 +267,8 @@ TEST_P(DefaultSceneTest, PictureShowsSkySeaSunAndGlitterPath) {
     ASSERT_GT(SunHalfHeightPixels, 0);
     ASSERT_LT(SunCentreRow + SunHalfHeightPixels, HorizonRow);
     EXPECT_TRUE(PixelIs(CentreColumn, SunCentreRow, SunColour));
-    EXPECT_TRUE(PixelIs(CentreColumn, SunUpperRow, SunColour));
-    EXPECT_TRUE(PixelIs(CentreColumn, SunUpperRow - 1, SkyColour));
+    EXPECT_TRUE(PixelIs(CentreColumn, SunSearch.SunUpperRow, SunColour));
+    EXPECT_TRUE(PixelIs(CentreColumn, SunSearch.SunUpperRow - 1, SkyColour));
     EXPECT_TRUE(PixelIs(CentreColumn, SunCentreRow + SunHalfHeightPixels - 1, SunColour));
     EXPECT_TRUE(PixelIs(CentreColumn, SunCentreRow + SunHalfHeightPixels, SkyColour));
     EXPECT_TRUE(PixelIs(CentreColumn - SunRadiusPixels, SunCentreRow, SunColour));
@@ -278,7 +278,7 @@ TEST_P(DefaultSceneTest, PictureShowsSkySeaSunAndGlitterPath) {
     // Nothing else of the sky left of the labels (which end at the right edge) is
     // sun-coloured.
     const int SunPixels = CountPixels(0, 0, ViewRight * 6 / 10, HorizonRow - 1, SunColour);
-    EXPECT_EQ(SunPixels, CountPixels(CentreColumn - SunRadiusPixels, SunUpperRow,
+    EXPECT_EQ(SunPixels, CountPixels(CentreColumn - SunRadiusPixels, SunSearch.SunUpperRow,
                                      CentreColumn + SunRadiusPixels,
                                      SunCentreRow + SunHalfHeightPixels, SunColour));
     // Its area is that of the flattened ellipse, pi * a * b, to a few per cent.
@@ -308,8 +308,8 @@ TEST(SceneDrawingTest, SunTouchingTheHorizonGetsItsExactImage) {
     EnterDefaultInputs();
     SunAltitude = -0.5L * DegreeFactor;
     SetUpSceneOn(800, 431);
-    ASSERT_TRUE(SunVisible);
-    ASSERT_LT(SunLowerLimb, 0);
+    ASSERT_TRUE(SunSearch.SunVisible);
+    ASSERT_LT(SunSearch.SunLowerLimb, 0);
     DrawScene();
     EXPECT_TRUE(ExactShapeDrawn);
     EXPECT_TRUE(SceneDrawn);
@@ -323,7 +323,7 @@ TEST(SceneDrawingTest, InvisibleSunLeavesOnlyBackgroundAndAnnotations) {
     EnterDefaultInputs();
     SunAltitude = -5 * DegreeFactor;
     SetUpSceneOn(800, 431);
-    ASSERT_FALSE(SunVisible);
+    ASSERT_FALSE(SunSearch.SunVisible);
     DrawScene();
     // Left of the labels, which end at the picture's right edge.
     const int Columns = ViewRight * 6 / 10;

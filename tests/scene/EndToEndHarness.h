@@ -58,7 +58,7 @@ protected:
         IdleUntilKey = SceneDrawn = ExactShapeDrawn = false;
         GeomLabelColour = 0;
         ColourMode = SeaMode = DirectReflexMode = GlitterPathMode = false;
-        HomogeneousAtmosphere = false;
+        Atmosphere.HomogeneousAtmosphere = false;
         FlatteningText.clear();
         RaisingText.clear();
         TotalReflectionText.clear();

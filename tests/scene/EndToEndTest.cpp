@@ -58,9 +58,9 @@ TEST_F(EndToEnd, FirstStartWithEveryDefaultThenEveryKey) {
     EXPECT_THAT(OfferedOf(Asked),
                 ElementsAre("j", "n", "j", "n", "j", "6370", "0", "1013", "2", "0.2", "5", "200"));
     EXPECT_TRUE(ColourMode && SeaMode && GlitterPathMode);
-    EXPECT_FALSE(HomogeneousAtmosphere || DirectReflexMode);
+    EXPECT_FALSE(Atmosphere.HomogeneousAtmosphere || DirectReflexMode);
     EXPECT_TRUE(Errors.empty()) << Errors.front();
-    ASSERT_TRUE(SunVisible);
+    ASSERT_TRUE(SunSearch.SunVisible);
 
     // The picture is drawn once: idle ticks leave the surface alone.
     const QImage Picture = DrawingSurface.Image.copy();
@@ -150,7 +150,7 @@ TEST_F(EndToEnd, FirstStartWithEveryDefaultThenEveryKey) {
     EXPECT_EQ(PromptsOf(Asked), NumberPrompts);
     EXPECT_THAT(OfferedOf(Asked), ElementsAre("6370", "0", "1013", "2", "0.2", "5", "200"));
     EXPECT_EQ(TemperatureText, "15");
-    EXPECT_EQ(Temperature, 15 + 273.15L);
+    EXPECT_EQ(Atmosphere.Temperature, 15 + 273.15L);
     EXPECT_NE(DrawingSurface.Image, After);
     EXPECT_TRUE(Errors.empty()) << Errors.front();
 

@@ -115,7 +115,7 @@ TStartCase DrawCase(std::uint64_t Seed) {
 // as the dialogue converts them.
 void EnterCase(const TStartCase& C) {
     ColourMode = C.Colour;
-    HomogeneousAtmosphere = C.Homogeneous;
+    Atmosphere.HomogeneousAtmosphere = C.Homogeneous;
     SeaMode = C.Sea;
     DirectReflexMode = C.DirectReflex;
     GlitterPathMode = C.GlitterPath;
@@ -131,9 +131,9 @@ void EnterCase(const TStartCase& C) {
     SunAltitudeText = Text(C.SunAltitudeDeg);
     MaxWaveSlopeText = Text(C.WaveSlopeDeg);
     FocalLengthText = Text(C.FocalLengthMm);
-    EarthRadius = C.EarthRadiusKm * 1000;
-    Temperature = C.TemperatureCelsius + CelsiusZero;
-    GroundPressure = C.PressureMbar * 100;
+    Atmosphere.EarthRadius = C.EarthRadiusKm * 1000;
+    Atmosphere.Temperature = C.TemperatureCelsius + CelsiusZero;
+    Atmosphere.GroundPressure = C.PressureMbar * 100;
     ObserverPosition = TVector{};
     ObserverPosition.Z = C.HeightM;
     SunAltitude = C.SunAltitudeDeg * DegreeFactor;
@@ -239,14 +239,14 @@ TEST_F(EveryStartEndsTest, WideParameterSweep) {
             ADD_FAILURE() << "the set-up refused accepted values: " << Error.what();
             continue;
         }
-        EXPECT_TRUE(IsNumber(TotalReflectionAngle));
-        if (SunVisible) {
+        EXPECT_TRUE(IsNumber(SunSearch.TotalReflectionAngle));
+        if (SunSearch.SunVisible) {
             ++Visible;
-            EXPECT_TRUE(IsNumber(SunUpperLimb) && IsNumber(SunLowerLimb) &&
-                        IsNumber(ApparentSunAltitude) && IsNumber(Flattening))
-                << SunUpperLimb << " " << SunLowerLimb << " " << ApparentSunAltitude << " "
-                << Flattening;
-            EXPECT_LE(SunLowerLimb, SunUpperLimb);
+            EXPECT_TRUE(IsNumber(SunSearch.SunUpperLimb) && IsNumber(SunSearch.SunLowerLimb) &&
+                        IsNumber(SunSearch.ApparentSunAltitude) && IsNumber(SunSearch.Flattening))
+                << SunSearch.SunUpperLimb << " " << SunSearch.SunLowerLimb << " "
+                << SunSearch.ApparentSunAltitude << " " << SunSearch.Flattening;
+            EXPECT_LE(SunSearch.SunLowerLimb, SunSearch.SunUpperLimb);
         }
 
         // The picture, then the exact image and the geometric position by their keys,

@@ -30,7 +30,7 @@ protected:
 // The last row of the box: one below the lower row, or the horizon row when the sun's
 // lower limb lies below elevation 0.
 int LastRowOf(int LowerRow) {
-    return SunLowerLimb >= 0 ? LowerRow + 1 : HorizonRow;
+    return SunSearch.SunLowerLimb >= 0 ? LowerRow + 1 : HorizonRow;
 }
 
 // Every pixel of the box traced and set in turn.
@@ -70,21 +70,21 @@ TEST_F(ExactSunParallel, EveryNumberOfThreadsDrawsThePixelsOfTheOneByOneOrder) {
     for (const TSceneCase& Scene : Scenes) {
         SCOPED_TRACE(Scene.Name);
         EnterDefaultInputs();
-        HomogeneousAtmosphere = Scene.Homogeneous;
+        Atmosphere.HomogeneousAtmosphere = Scene.Homogeneous;
         SunAltitude = Scene.SunAltitudeDegrees * DegreeFactor;
         SetUpSceneOn(500, 269);
-        ASSERT_TRUE(SunVisible);
+        ASSERT_TRUE(SunSearch.SunVisible);
         DirectReflexMode = Scene.DirectReflex;
-        int LowerRow = SunLowerRow;
+        int LowerRow = SunSearch.SunLowerRow;
         if (Scene.RowsBelowHorizon >= 0) {
-            SunLowerLimb = 0;
+            SunSearch.SunLowerLimb = 0;
             LowerRow = HorizonRow + Scene.RowsBelowHorizon;
         }
-        const QImage Expected = DrawnOneByOne(LowerRow, SunUpperRow);
+        const QImage Expected = DrawnOneByOne(LowerRow, SunSearch.SunUpperRow);
         EXPECT_GT(CountPixels(0, 0, MaxX(), MaxY(), SunColour), 20);
         for (int Threads : {1, 2, 7, 0}) {
             SCOPED_TRACE(testing::Message() << Threads << " threads");
-            EXPECT_TRUE(DrawnOn(Threads, LowerRow, SunUpperRow) == Expected);
+            EXPECT_TRUE(DrawnOn(Threads, LowerRow, SunSearch.SunUpperRow) == Expected);
         }
     }
 }
@@ -95,11 +95,11 @@ TEST_F(ExactSunParallel, FinishedColumnsAppearInOrder) {
     EnterDefaultInputs();
     SunAltitude = -0.3L * DegreeFactor;
     SetUpSceneOn(500, 269);
-    ASSERT_TRUE(SunVisible);
+    ASSERT_TRUE(SunSearch.SunVisible);
     const int FirstColumn = SunLeftColumn - 1;
     const int Columns = CentreColumn - FirstColumn + 1;
-    const int LastRow = LastRowOf(SunLowerRow);
-    const QImage Expected = DrawnOneByOne(SunLowerRow, SunUpperRow);
+    const int LastRow = LastRowOf(SunSearch.SunLowerRow);
+    const QImage Expected = DrawnOneByOne(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     ExactSunProgressMilliseconds = 0;
     for (int Threads : {1, 4}) {
         SCOPED_TRACE(testing::Message() << Threads << " threads");
@@ -107,16 +107,16 @@ TEST_F(ExactSunParallel, FinishedColumnsAppearInOrder) {
         ExactSunProgress = [&] {
             // Columns of the box whose pixels are all drawn (the surface starts white).
             int Drawn = 0;
-            while (Drawn < Columns && CountPixels(FirstColumn + Drawn, SunUpperRow,
+            while (Drawn < Columns && CountPixels(FirstColumn + Drawn, SunSearch.SunUpperRow,
                                                   FirstColumn + Drawn, LastRow, ColourWhite) == 0)
                 ++Drawn;
-            const int Untouched =
-                CountPixels(FirstColumn + Drawn, SunUpperRow, CentreColumn, LastRow, ColourWhite);
-            EXPECT_EQ(Untouched, (Columns - Drawn) * (LastRow - SunUpperRow + 1))
+            const int Untouched = CountPixels(FirstColumn + Drawn, SunSearch.SunUpperRow,
+                                              CentreColumn, LastRow, ColourWhite);
+            EXPECT_EQ(Untouched, (Columns - Drawn) * (LastRow - SunSearch.SunUpperRow + 1))
                 << "a column drawn before the columns left of it";
             Shown.push_back(Drawn);
         };
-        EXPECT_TRUE(DrawnOn(Threads, SunLowerRow, SunUpperRow) == Expected);
+        EXPECT_TRUE(DrawnOn(Threads, SunSearch.SunLowerRow, SunSearch.SunUpperRow) == Expected);
         ASSERT_FALSE(Shown.empty());
         for (std::size_t i = 1; i < Shown.size(); ++i)
             EXPECT_GT(Shown[i], Shown[i - 1]);
@@ -131,7 +131,7 @@ TEST_F(ExactSunParallel, FinishedColumnsAppearInOrder) {
     // The shell's hook without a main window does nothing to the picture.
     ASSERT_EQ(Grundfenster, nullptr);
     ExactSunProgress = ShowSurfaceNow;
-    EXPECT_TRUE(DrawnOn(3, SunLowerRow, SunUpperRow) == Expected);
+    EXPECT_TRUE(DrawnOn(3, SunSearch.SunLowerRow, SunSearch.SunUpperRow) == Expected);
 }
 
 namespace {
@@ -146,8 +146,9 @@ struct TLimbs {
 TLimbs LimbsOn(int Threads) {
     TracingThreads = Threads;
     SetUpSceneOn(500, 269);
-    return {SunVisible, SunUpperLimb, SunLowerLimb, ApparentSunAltitude,
-            Flattening, SunUpperRow,  SunLowerRow};
+    return {SunSearch.SunVisible,          SunSearch.SunUpperLimb, SunSearch.SunLowerLimb,
+            SunSearch.ApparentSunAltitude, SunSearch.Flattening,   SunSearch.SunUpperRow,
+            SunSearch.SunLowerRow};
 }
 
 bool SameBits(Extended A, Extended B) {
@@ -177,10 +178,10 @@ TEST_F(ExactSunParallel, SunLimbSearchIsTheSameOnAnyNumberOfThreads) {
     for (const TLimbCase& Case : LimbCases) {
         SCOPED_TRACE(Case.Name);
         EnterDefaultInputs();
-        HomogeneousAtmosphere = Case.Homogeneous;
+        Atmosphere.HomogeneousAtmosphere = Case.Homogeneous;
         SunAltitude = Case.SunAltitudeDegrees * DegreeFactor;
         FocalLength = Case.FocalLengthMm;
-        GroundPressure = Case.GroundPressureMbar * 100;
+        Atmosphere.GroundPressure = Case.GroundPressureMbar * 100;
         const TLimbs Alone = LimbsOn(1);
         for (int Threads : {2, 7, 0}) {
             SCOPED_TRACE(testing::Message() << Threads << " threads");
@@ -204,6 +205,6 @@ TEST_F(ExactSunParallel, AFailingProgressHookEndsTheImage) {
     TracingThreads = 4;
     ExactSunProgressMilliseconds = 0;
     ExactSunProgress = [] { throw std::runtime_error("stopped"); };
-    EXPECT_THROW(DrawExactSun(SunLowerRow, SunUpperRow), std::runtime_error);
+    EXPECT_THROW(DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow), std::runtime_error);
     EXPECT_TRUE(ExactShapeDrawn);
 }

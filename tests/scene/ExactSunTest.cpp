@@ -3,7 +3,7 @@
 // reflection lies at row 2 * HorizonRow - y.
 #include "graphics/KernGraf.h"
 #include "graphics/ModulGraf.h"
-#include "scene/RayStepping.h"
+#include "optics/RayStepping.h"
 #include "tests/scene/DrawingSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,11 @@ long double ArrivalDistanceFromSun(int Column, int Row) {
     TVector Direction, Origin;
     SetVector(Direction, std::cos(Elevation) * std::cos(Azimuth),
               std::cos(Elevation) * std::sin(Azimuth), std::sin(Elevation));
-    SetVector(Origin, 0, 0, EarthRadius);
+    SetVector(Origin, 0, 0, Atmosphere.EarthRadius);
     TRay Ray;
     MakeRay(Origin, Direction, Ray);
     Extended Height = 0;
-    TraceToSpace(Ray, Height);
+    TraceToSpace(Atmosphere, Ray, Height);
     const TVector& V = Ray.Direction;
     const long double ArrivalAzimuth = std::atan2(V.Y, V.X);
     const long double ArrivalElevation = std::atan2(V.Z, std::hypot(V.X, V.Y));
@@ -39,8 +39,8 @@ protected:
         EnterDefaultInputs();
         SunAltitude = -0.5L * DegreeFactor;
         SetUpSceneOn(800, 431);
-        ASSERT_TRUE(SunVisible);
-        ASSERT_LT(SunLowerLimb, 0);
+        ASSERT_TRUE(SunSearch.SunVisible);
+        ASSERT_LT(SunSearch.SunLowerLimb, 0);
     }
     int FirstColumn() const { return SunLeftColumn - 1; }
 };
@@ -48,11 +48,11 @@ protected:
 }  // namespace
 
 TEST_F(ExactSunTest, SunPixelsAreThoseWhoseLightArrivesFromTheSunsDisc) {
-    DrawExactSun(SunLowerRow, SunUpperRow);
+    DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     EXPECT_TRUE(ExactShapeDrawn);
     int Sun = 0, Sky = 0, Checked = 0;
     for (int Column = FirstColumn(); Column <= CentreColumn; ++Column)
-        for (int Row = SunUpperRow; Row <= HorizonRow; ++Row) {
+        for (int Row = SunSearch.SunUpperRow; Row <= HorizonRow; ++Row) {
             // The right half is traced here too, although the image only mirrors it.
             for (int X : {Column, 2 * CentreColumn - Column}) {
                 const long double D = ArrivalDistanceFromSun(X, Row);
@@ -66,18 +66,19 @@ TEST_F(ExactSunTest, SunPixelsAreThoseWhoseLightArrivesFromTheSunsDisc) {
         }
     EXPECT_GT(Sun, 100);
     EXPECT_GT(Sky, 50);
-    EXPECT_GT(Checked,
-              0.99 * 2 * (CentreColumn - FirstColumn() + 1) * (HorizonRow - SunUpperRow + 1));
+    EXPECT_GT(Checked, 0.99 * 2 * (CentreColumn - FirstColumn() + 1) *
+                           (HorizonRow - SunSearch.SunUpperRow + 1));
     // Nothing outside the box: its left column and top row are the first ones drawn.
     EXPECT_EQ(CountPixels(0, 0, FirstColumn() - 1, MaxY(), ColourWhite),
               FirstColumn() * (MaxY() + 1));
-    EXPECT_EQ(CountPixels(0, 0, MaxX(), SunUpperRow - 1, ColourWhite), (MaxX() + 1) * SunUpperRow);
+    EXPECT_EQ(CountPixels(0, 0, MaxX(), SunSearch.SunUpperRow - 1, ColourWhite),
+              (MaxX() + 1) * SunSearch.SunUpperRow);
     EXPECT_EQ(CountPixels(0, HorizonRow + 1, MaxX(), MaxY(), ColourWhite),
               (MaxX() + 1) * (MaxY() - HorizonRow));
 }
 
 TEST_F(ExactSunTest, ImageIsSymmetricAboutTheCentreColumn) {
-    DrawExactSun(SunLowerRow, SunUpperRow);
+    DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     for (int Row = 0; Row <= MaxY(); ++Row)
         for (int Column = 0; Column <= 2 * CentreColumn; ++Column)
             ASSERT_EQ(PixelAt(Column, Row), PixelAt(2 * CentreColumn - Column, Row))
@@ -86,10 +87,10 @@ TEST_F(ExactSunTest, ImageIsSymmetricAboutTheCentreColumn) {
 
 TEST_F(ExactSunTest, DirectReflectionMirrorsEveryPixelAboutTheHorizonRow) {
     DirectReflexMode = true;
-    DrawExactSun(SunLowerRow, SunUpperRow);
+    DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     int Reflected = 0;
     for (int Column = FirstColumn(); Column <= 2 * CentreColumn - FirstColumn(); ++Column) {
-        for (int Row = SunUpperRow; Row < HorizonRow; ++Row) {
+        for (int Row = SunSearch.SunUpperRow; Row < HorizonRow; ++Row) {
             const int Partner = 2 * HorizonRow - Row;
             if (PixelIs(Column, Row, SunColour)) {
                 EXPECT_TRUE(PixelIs(Column, Partner, ReflexColour)) << Column << ", " << Row;
@@ -110,8 +111,8 @@ TEST_F(ExactSunTest, DirectReflectionMirrorsEveryPixelAboutTheHorizonRow) {
 // row; at the horizon row + 1 that row is under the horizon and has no partner.
 TEST_F(ExactSunTest, RowBelowTheHorizonIsSkyWhereTheSunIsAndSurfaceElsewhere) {
     DirectReflexMode = true;
-    SunLowerLimb = 0;
-    DrawExactSun(HorizonRow, SunUpperRow);
+    SunSearch.SunLowerLimb = 0;
+    DrawExactSun(HorizonRow, SunSearch.SunUpperRow);
     int Sky = 0;
     for (int Column = FirstColumn(); Column <= 2 * CentreColumn - FirstColumn(); ++Column) {
         const int Row = HorizonRow + 1;
@@ -130,20 +131,20 @@ TEST_F(ExactSunTest, RowBelowTheHorizonIsSkyWhereTheSunIsAndSurfaceElsewhere) {
 TEST_F(ExactSunTest, EmptyBoxDrawsNothingButCountsAsDrawn) {
     const QImage Before = DrawingSurface.Image.copy();
     SunLeftColumn = CentreColumn + 2;  // no columns
-    DrawExactSun(SunLowerRow, SunUpperRow);
+    DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     EXPECT_TRUE(ExactShapeDrawn);
     EXPECT_TRUE(Before == DrawingSurface.Image);
     ExactShapeDrawn = false;
     SetUpSceneOn(800, 431);
-    DrawExactSun(SunLowerRow, HorizonRow + 1);  // no rows
+    DrawExactSun(SunSearch.SunLowerRow, HorizonRow + 1);  // no rows
     EXPECT_TRUE(ExactShapeDrawn);
     EXPECT_TRUE(Before == DrawingSurface.Image);
 }
 
 TEST_F(ExactSunTest, SecondCallDrawsTheSameImage) {
-    DrawExactSun(SunLowerRow, SunUpperRow);
+    DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     const QImage First = DrawingSurface.Image.copy();
-    DrawExactSun(SunLowerRow, SunUpperRow);
+    DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     EXPECT_TRUE(First == DrawingSurface.Image);
 }
 
@@ -163,7 +164,7 @@ TEST(ExactSunClipTest, BoxBeyondTheSurfaceGivesTheSameVisiblePixels) {
     const int UpperRow = -33;
     for (const long double LowerLimb : {-1e-3L, 0.0L}) {
         SCOPED_TRACE(LowerLimb < 0 ? "box down to the horizon row" : "box below the surface");
-        SunLowerLimb = LowerLimb;
+        SunSearch.SunLowerLimb = LowerLimb;
         const int LowerRow = 43;
         CreateDrawingSurface(31, 41);
         DrawExactSun(LowerRow, UpperRow);

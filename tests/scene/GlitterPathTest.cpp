@@ -24,7 +24,7 @@ struct TSeaPointCase {
 // of angular size asin(r) centred on (0, cos A, sin A) into the eye (0, 0, h) from the
 // sea point (Lateral, Distance, 0). Built from its own orthonormal frame about the sun.
 long double TiltForRimPoint(long double Lateral, long double Distance, long double Phi) {
-    const long double h = ObserverPosition.Z, r = SunRadiusAngle, A = ApparentSunAltitude;
+    const long double h = ObserverPosition.Z, r = SunRadiusAngle, A = SunSearch.ApparentSunAltitude;
     long double O[3] = {-Lateral, -Distance, h};
     const long double OLength = std::sqrt(O[0] * O[0] + O[1] * O[1] + O[2] * O[2]);
     for (long double& C : O)
@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         EnterDefaultInputs();
         SetUpSceneOn(800, 431);
-        ASSERT_TRUE(SunVisible);
+        ASSERT_TRUE(SunSearch.SunVisible);
     }
     static bool Glitters(int Column, int Row) {
         Extended Lateral, Distance;

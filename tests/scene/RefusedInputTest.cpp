@@ -113,8 +113,8 @@ TEST_P(RefusedInput, MessageOrBellThenTheSameQuestionWithTheOtherAnswersKept) {
                                             FocalLengthText};
     EXPECT_EQ(Texts, Typed);
     EXPECT_TRUE(ColourMode && SeaMode && DirectReflexMode && GlitterPathMode);
-    EXPECT_FALSE(HomogeneousAtmosphere);
-    EXPECT_EQ(EarthRadius, 6371000);
+    EXPECT_FALSE(Atmosphere.HomogeneousAtmosphere);
+    EXPECT_EQ(Atmosphere.EarthRadius, 6371000);
     EXPECT_EQ(FocalLength, 300);
     EXPECT_TRUE(Errors.empty()) << Errors.front();
 }

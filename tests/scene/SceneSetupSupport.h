@@ -7,7 +7,7 @@
 
 #include "graphics/ModulGraf.h"
 #include "graphics/Surface.h"
-#include "scene/RayStepping.h"
+#include "optics/RayStepping.h"
 #include "scene/Scene.h"
 
 #include <cmath>
@@ -25,7 +25,7 @@ inline void EnterDefaults() {
 
 // rad between two neighbouring rows.
 inline Extended RowAngle() {
-    return 1 / ScaleY;
+    return 1 / WorldWindow.ScaleY;
 }
 
 struct TArrival {
@@ -38,11 +38,11 @@ struct TArrival {
 inline TArrival TraceTowardsMinusX(Extended e) {
     TVector Direction, Origin;
     SetVector(Direction, -cosl(e), 0, sinl(e));
-    SetVector(Origin, 0, 0, EarthRadius);
+    SetVector(Origin, 0, 0, Atmosphere.EarthRadius);
     TRay Ray;
     MakeRay(Origin, Direction, Ray);
     Extended Height = 0;
-    TraceToSpace(Ray, Height);
+    TraceToSpace(Atmosphere, Ray, Height);
     TPolar Polar;
     VectorToPolar(Ray.Direction, Polar);
     return {Ray.Valid, Polar.Elevation};
@@ -61,9 +61,9 @@ struct THomogeneousArrival {
 };
 
 inline THomogeneousArrival HomogeneousClosedForm(Extended e) {
-    const Extended R = EarthRadius;
-    const Extended Top = R + (8.314L * Temperature) / 0.282528L;
-    const Extended n0 = 1 + 77.6e-6L * (GroundPressure / 100) / Temperature;
+    const Extended R = Atmosphere.EarthRadius;
+    const Extended Top = R + (8.314L * Atmosphere.Temperature) / 0.282528L;
+    const Extended n0 = 1 + 77.6e-6L * (Atmosphere.GroundPressure / 100) / Atmosphere.Temperature;
     // Distance d along the line to the top sphere: d^2 + 2 R d sin e + R^2 = Top^2.
     const Extended s = sinl(e), c = cosl(e);
     const Extended Exact = -R * s + sqrtl(R * R * s * s + (Top - R) * (Top + R));

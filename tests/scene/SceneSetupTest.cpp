@@ -43,15 +43,15 @@ TEST_F(SetUpSceneTest, CameraIsASquareOfMaxYMinus30WithTheFilmFrameAngles) {
         EXPECT_EQ(ViewTop, 0);
         EXPECT_EQ(ViewRight, Bottom);
         EXPECT_EQ(ViewBottom, Bottom);
-        EXPECT_EQ(ViewportLeft, 0);
-        EXPECT_EQ(ViewportTop, 0);
-        EXPECT_EQ(ViewportRight, Bottom);
-        EXPECT_EQ(ViewportBottom, Bottom);
+        EXPECT_EQ(WorldWindow.ViewportLeft, 0);
+        EXPECT_EQ(WorldWindow.ViewportTop, 0);
+        EXPECT_EQ(WorldWindow.ViewportRight, Bottom);
+        EXPECT_EQ(WorldWindow.ViewportBottom, Bottom);
         const Extended Half = RunTimeArcTan(12 / Case.Focal);
-        EXPECT_EQ(WorldTop, Half);
-        EXPECT_EQ(WorldRight, Half);
-        EXPECT_EQ(WorldBottom, RunTimeArcTan(-12 / Case.Focal));
-        EXPECT_EQ(WorldLeft, RunTimeArcTan(-12 / Case.Focal));
+        EXPECT_EQ(WorldWindow.WorldTop, Half);
+        EXPECT_EQ(WorldWindow.WorldRight, Half);
+        EXPECT_EQ(WorldWindow.WorldBottom, RunTimeArcTan(-12 / Case.Focal));
+        EXPECT_EQ(WorldWindow.WorldLeft, RunTimeArcTan(-12 / Case.Focal));
 
         // Horizon and centre in the middle of the square; for an odd ViewBottom the
         // middle is a half and both round to the same neighbour.
@@ -74,7 +74,7 @@ TEST_F(SetUpSceneTest, ShorterFocalLengthMakesTheSunSmaller) {
     FocalLength = 50;
     SetUpScene();
     EXPECT_LT(SunRadiusPixels, Long);
-    EXPECT_EQ(WorldTop, RunTimeArcTan(0.24L));
+    EXPECT_EQ(WorldWindow.WorldTop, RunTimeArcTan(0.24L));
 }
 
 TEST_F(SetUpSceneTest, DefaultsFillEveryQuantityOfTheScene) {
@@ -89,21 +89,21 @@ TEST_F(SetUpSceneTest, DefaultsFillEveryQuantityOfTheScene) {
     EXPECT_EQ(ObserverPosition.Y, 0);
     EXPECT_EQ(ObserverPosition.Z, 2);
     EXPECT_EQ(ObserverPosition.Length, 2);
-    EXPECT_EQ(AtmosphereTop, 100000);
+    EXPECT_EQ(Atmosphere.AtmosphereTop, 100000);
 
-    ASSERT_TRUE(SunVisible);
-    EXPECT_EQ(SunUpperRow, WorldToPixelY(SunUpperLimb));
-    EXPECT_EQ(SunLowerRow, WorldToPixelY(SunLowerLimb));
-    EXPECT_EQ(SunCentreRow, WorldToPixelY(ApparentSunAltitude));
-    EXPECT_EQ(SunHalfHeightPixels, SunCentreRow - SunUpperRow);
+    ASSERT_TRUE(SunSearch.SunVisible);
+    EXPECT_EQ(SunSearch.SunUpperRow, WorldToPixelY(SunSearch.SunUpperLimb));
+    EXPECT_EQ(SunSearch.SunLowerRow, WorldToPixelY(SunSearch.SunLowerLimb));
+    EXPECT_EQ(SunCentreRow, WorldToPixelY(SunSearch.ApparentSunAltitude));
+    EXPECT_EQ(SunHalfHeightPixels, SunCentreRow - SunSearch.SunUpperRow);
     // Raised above the horizon row and flattened: less high than wide.
-    EXPECT_LT(SunLowerRow, HorizonRow);
+    EXPECT_LT(SunSearch.SunLowerRow, HorizonRow);
     EXPECT_GT(SunHalfHeightPixels, 0);
     EXPECT_LT(SunHalfHeightPixels, SunRadiusPixels);
 
     EXPECT_EQ(SunDirection.X, 0);
-    EXPECT_EQ(SunDirection.Y, cosl(ApparentSunAltitude));
-    EXPECT_EQ(SunDirection.Z, sinl(ApparentSunAltitude));
+    EXPECT_EQ(SunDirection.Y, cosl(SunSearch.ApparentSunAltitude));
+    EXPECT_EQ(SunDirection.Z, sinl(SunSearch.ApparentSunAltitude));
     EXPECT_EXTENDED_NEAR(SunDirection.Length, 1, 1e-18L);
 
     // The result texts of the annotations, for the new scene.
@@ -182,11 +182,11 @@ TEST_F(SetUpSceneTest, InvisibleSunRenewsOnlyTheTotalReflectionText) {
     const std::string Flattened = FlatteningText, Raised = RaisingText;
     ASSERT_FALSE(Flattened.empty());
     // A band, and a sun too low for even the strongly bent rays above it.
-    GroundPressure = 6 * 101300;
+    Atmosphere.GroundPressure = 6 * 101300;
     SunAltitude = -30 * DegreeFactor;
     TotalReflectionText.clear();
     SetUpScene();
-    EXPECT_FALSE(SunVisible);
+    EXPECT_FALSE(SunSearch.SunVisible);
     EXPECT_EQ(FlatteningText, Flattened);
     EXPECT_EQ(RaisingText, Raised);
     EXPECT_FALSE(TotalReflectionText.empty());
@@ -197,9 +197,9 @@ TEST_F(SetUpSceneTest, ZeroFocalLengthOrTemperatureEndsTheSetUpWithAnError) {
     FocalLength = 0;
     EXPECT_THROW(SetUpScene(), ProgramError);
     FocalLength = 200;
-    Temperature = 0;
+    Atmosphere.Temperature = 0;
     EXPECT_THROW(SetUpScene(), ProgramError);
-    Temperature = 273.15L;
-    GroundPressure = 0;
+    Atmosphere.Temperature = 273.15L;
+    Atmosphere.GroundPressure = 0;
     EXPECT_THROW(SetUpScene(), ProgramError);
 }

@@ -65,7 +65,7 @@ protected:
         DataLog = nullptr;
         DefaultsDone = QuestionsPending = StartDone = Aborted = false;
         ColourMode = SeaMode = DirectReflexMode = GlitterPathMode = false;
-        HomogeneousAtmosphere = false;
+        Atmosphere.HomogeneousAtmosphere = false;
         EarthRadiusText.clear();
         TemperatureText.clear();
         MaxWaveSlopeText.clear();
@@ -124,14 +124,14 @@ TEST_F(SceneStartTest, FirstStartWithEveryDefault) {
     EXPECT_THAT(TEingabeDriver::OfferedOf(Driver.Shown),
                 ElementsAreArray(Concat({"j", "n", "j", "n", "j"}, DefaultTexts)));
     EXPECT_TRUE(ColourMode);
-    EXPECT_FALSE(HomogeneousAtmosphere);
+    EXPECT_FALSE(Atmosphere.HomogeneousAtmosphere);
     EXPECT_TRUE(SeaMode);
     EXPECT_FALSE(DirectReflexMode);
     EXPECT_TRUE(GlitterPathMode);
 
-    EXPECT_EQ(EarthRadius, 6370000.0L);
-    EXPECT_EQ(Temperature, 273.15L);
-    EXPECT_EQ(GroundPressure, 101300.0L);
+    EXPECT_EQ(Atmosphere.EarthRadius, 6370000.0L);
+    EXPECT_EQ(Atmosphere.Temperature, 273.15L);
+    EXPECT_EQ(Atmosphere.GroundPressure, 101300.0L);
     EXPECT_EQ(ObserverPosition.Z, 2.0L);
     EXPECT_EQ(SunAltitude, 0.2L * DegreeFactor);
     EXPECT_EQ(MaxWaveSlope, 5 * DegreeFactor);
@@ -170,7 +170,7 @@ TEST_F(SceneStartTest, AnswersCountAsYesOnlyForJ) {
     ASSERT_TRUE(StartWith({"J", "ja", "j", "y", "nj", std::nullopt, std::nullopt, std::nullopt,
                            std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
     EXPECT_TRUE(ColourMode);
-    EXPECT_FALSE(HomogeneousAtmosphere);
+    EXPECT_FALSE(Atmosphere.HomogeneousAtmosphere);
     EXPECT_EQ(HomogeneousAnswer, 'a');
     EXPECT_TRUE(SeaMode);
     EXPECT_FALSE(DirectReflexMode);
@@ -181,7 +181,7 @@ TEST_F(SceneStartTest, RestartAsksTheNumbersAsLastTyped) {
     ASSERT_TRUE(
         StartWith({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "6370,5",
                    std::nullopt, std::nullopt, "10", std::nullopt, std::nullopt, std::nullopt}));
-    EXPECT_EQ(EarthRadius, 6370500.0L);
+    EXPECT_EQ(Atmosphere.EarthRadius, 6370500.0L);
     std::FILE* const Log = DataLog;
 
     // Esc in the picture: Aborted, then a new start.
@@ -192,7 +192,7 @@ TEST_F(SceneStartTest, RestartAsksTheNumbersAsLastTyped) {
     EXPECT_THAT(TEingabeDriver::OfferedOf(Driver.Shown),
                 ElementsAre("6370,5", "0", "1013", "10", "0.2", "5", "200"));
     EXPECT_EQ(EarthRadiusText, "6370,5");
-    EXPECT_EQ(EarthRadius, 6370500.0L);
+    EXPECT_EQ(Atmosphere.EarthRadius, 6370500.0L);
     EXPECT_EQ(ObserverPosition.Z, 10.0L);
     EXPECT_TRUE(StartDone);
     EXPECT_FALSE(Aborted);
@@ -295,9 +295,9 @@ TEST_P(SceneStartRefusalTest, RefusedNumberIsAskedAgain) {
     Expected[std::size_t(Case.Number)] = Case.Accepted;
     EXPECT_EQ(Texts, Expected);
     EXPECT_TRUE(StartDone);
-    EXPECT_GT(EarthRadius, 0);
-    EXPECT_GT(Temperature, 0);
-    EXPECT_GT(GroundPressure, 0);
+    EXPECT_GT(Atmosphere.EarthRadius, 0);
+    EXPECT_GT(Atmosphere.Temperature, 0);
+    EXPECT_GT(Atmosphere.GroundPressure, 0);
     EXPECT_GT(FocalLength, 0);
 }
 

@@ -67,8 +67,8 @@ protected:
         CentreColumn = 100;
         SunRadiusPixels = 50;
         SunAltitude = 0.2L * DegreeFactor;
-        SunLowerRow = 120;
-        SunUpperRow = 40;
+        SunSearch.SunLowerRow = 120;
+        SunSearch.SunUpperRow = 40;
 
         StartRoutine = FakeStartRoutine;
         FakeStart = CompleteStart;
@@ -80,7 +80,7 @@ protected:
         IdleUntilKey = true;
         KeyBuffer.clear();
 
-        HomogeneousAtmosphere = false;
+        Atmosphere.HomogeneousAtmosphere = false;
         EarthRadiusText = "6370";
         RaisingText = "35.41";
         FlatteningText = "0.82";
@@ -228,7 +228,7 @@ class DataLogLine : public SceneStepTest, public testing::WithParamInterface<Dat
 
 TEST_P(DataLogLine, IsOnDiskBeforeTheNextKey) {
     const DataLogCase& Case = GetParam();
-    HomogeneousAtmosphere = Case.Homogeneous;
+    Atmosphere.HomogeneousAtmosphere = Case.Homogeneous;
     EarthRadiusText = Case.EarthRadius;
     RaisingText = Case.Raising;
     FlatteningText = Case.Flattening;

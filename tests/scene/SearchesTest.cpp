@@ -2,7 +2,7 @@
 #include "SceneSetupSupport.h"
 
 #include "graphics/ModulGraf.h"
-#include "scene/RayStepping.h"
+#include "optics/RayStepping.h"
 #include "scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -24,23 +24,24 @@ protected:
 // totally reflected one). Checked with the mirror-image trace towards -X.
 void ExpectLimbRowsOfDefinition() {
     const Extended r = SunRadiusAngle;
-    ASSERT_TRUE(SunVisible);
-    EXPECT_EQ(SunUpperLimb, PixelToWorldY(SunUpperRow));
-    EXPECT_EQ(SunLowerLimb, PixelToWorldY(SunLowerRow));
-    const TArrival Upper = TraceTowardsMinusX(SunUpperLimb);
+    ASSERT_TRUE(SunSearch.SunVisible);
+    EXPECT_EQ(SunSearch.SunUpperLimb, PixelToWorldY(SunSearch.SunUpperRow));
+    EXPECT_EQ(SunSearch.SunLowerLimb, PixelToWorldY(SunSearch.SunLowerRow));
+    const TArrival Upper = TraceTowardsMinusX(SunSearch.SunUpperLimb);
     ASSERT_TRUE(Upper.Valid);
     EXPECT_GE(Upper.Elevation, SunAltitude + r);
-    const TArrival Inside = TraceTowardsMinusX(PixelToWorldY(SunUpperRow + 1));
+    const TArrival Inside = TraceTowardsMinusX(PixelToWorldY(SunSearch.SunUpperRow + 1));
     ASSERT_TRUE(Inside.Valid);
     EXPECT_LT(Inside.Elevation, SunAltitude + r);
-    const TArrival Lower = TraceTowardsMinusX(SunLowerLimb);
+    const TArrival Lower = TraceTowardsMinusX(SunSearch.SunLowerLimb);
     if (Lower.Valid) {
         EXPECT_LT(Lower.Elevation, SunAltitude - r);
     }
-    const TArrival AboveLower = TraceTowardsMinusX(PixelToWorldY(SunLowerRow - 1));
+    const TArrival AboveLower = TraceTowardsMinusX(PixelToWorldY(SunSearch.SunLowerRow - 1));
     ASSERT_TRUE(AboveLower.Valid);
     EXPECT_GE(AboveLower.Elevation, SunAltitude - r);
-    EXPECT_EQ(ApparentSunAltitude, (SunLowerLimb + SunUpperLimb) * 0.5L);
+    EXPECT_EQ(SunSearch.ApparentSunAltitude,
+              (SunSearch.SunLowerLimb + SunSearch.SunUpperLimb) * 0.5L);
 }
 
 }  // namespace
@@ -49,37 +50,38 @@ TEST_F(SearchTest, BarometricDefaultsHorizonIsTheRowOfElevationZero) {
     for (int Height : {1080, 601, 600}) {
         SCOPED_TRACE("surface height " + std::to_string(Height));
         SetUpSceneOn(1920, Height);
-        EXPECT_FALSE(RayTurnsBack(0));
-        EXPECT_EQ(TotalReflectionAngle, PixelToWorldY(WorldToPixelY(0)));
-        EXPECT_EQ(WorldToPixelY(TotalReflectionAngle), HorizonRow);
-        EXPECT_LE(std::fabs(TotalReflectionAngle), RowAngle() * 0.5L * (1 + 1e-15L));
+        EXPECT_FALSE(RayTurnsBack(Atmosphere, 0));
+        EXPECT_EQ(SunSearch.TotalReflectionAngle, PixelToWorldY(WorldToPixelY(0)));
+        EXPECT_EQ(WorldToPixelY(SunSearch.TotalReflectionAngle), HorizonRow);
+        EXPECT_LE(std::fabs(SunSearch.TotalReflectionAngle), RowAngle() * 0.5L * (1 + 1e-15L));
     }
 }
 
 TEST_F(SearchTest, BarometricRayBelowTheHorizontalTurnsBackInItsFirstStep) {
     SetUpSceneOn(800, 600);
-    EXPECT_TRUE(RayTurnsBack(-0.01L));
+    EXPECT_TRUE(RayTurnsBack(Atmosphere, -0.01L));
     // The first step already ends below the surface, which ends the loop.
     TVector Direction, Origin;
     SetVector(Direction, -cosl(-0.01L), 0, sinl(-0.01L));
-    SetVector(Origin, 0, 0, EarthRadius);
+    SetVector(Origin, 0, 0, Atmosphere.EarthRadius);
     TRay Ray;
     MakeRay(Origin, Direction, Ray);
     Extended Height = 0;
-    StepBarometric(Ray, Ray, Height);
+    StepBarometric(Atmosphere, Ray, Ray, Height);
     EXPECT_LT(Height, 0);
     // Only the lost height makes it turn back: traced on, the ray dips under the
     // surface, comes back up and leaves the atmosphere.
     EXPECT_TRUE(TraceTowardsMinusX(-0.01L).Valid);
     // 1000 m at -0.01 rad sink by about 10 m.
-    EXPECT_EXTENDED_NEAR(Height, -1000 * sinl(0.01L) + 1000 * 1000 / (2 * EarthRadius), 0.01L);
+    EXPECT_EXTENDED_NEAR(Height, -1000 * sinl(0.01L) + 1000 * 1000 / (2 * Atmosphere.EarthRadius),
+                         0.01L);
 }
 
 TEST_F(SearchTest, HomogeneousRayIntoTheGroundEscapesOnTheFarSide) {
-    HomogeneousAtmosphere = true;
+    Atmosphere.HomogeneousAtmosphere = true;
     SetUpSceneOn(800, 600);
-    EXPECT_FALSE(RayTurnsBack(-0.01L));
-    EXPECT_FALSE(RayTurnsBack(0));
+    EXPECT_FALSE(RayTurnsBack(Atmosphere, -0.01L));
+    EXPECT_FALSE(RayTurnsBack(Atmosphere, 0));
     EXPECT_TRUE(HomogeneousClosedForm(-0.01L).Valid);
 }
 
@@ -97,20 +99,20 @@ class ReflectionBandTest : public ::testing::TestWithParam<TBandCase> {};
 TEST_P(ReflectionBandTest, ApparentHorizonIsTheFirstEscapingRow) {
     const TBandCase& Case = GetParam();
     EnterDefaults();
-    HomogeneousAtmosphere = Case.Homogeneous;
-    GroundPressure = 101300 * Case.PressureFactor;
+    Atmosphere.HomogeneousAtmosphere = Case.Homogeneous;
+    Atmosphere.GroundPressure = 101300 * Case.PressureFactor;
     SetUpSceneOn(1920, Case.Height);
 
-    const int Row = WorldToPixelY(TotalReflectionAngle);
-    EXPECT_EQ(PixelToWorldY(Row), TotalReflectionAngle);
+    const int Row = WorldToPixelY(SunSearch.TotalReflectionAngle);
+    EXPECT_EQ(PixelToWorldY(Row), SunSearch.TotalReflectionAngle);
     EXPECT_LT(Row, HorizonRow - 2) << "a band several rows high";
-    EXPECT_FALSE(RayTurnsBack(TotalReflectionAngle));
+    EXPECT_FALSE(RayTurnsBack(Atmosphere, SunSearch.TotalReflectionAngle));
     for (int Below = HorizonRow; Below > Row; --Below)
-        EXPECT_TRUE(RayTurnsBack(PixelToWorldY(Below))) << "row " << Below;
+        EXPECT_TRUE(RayTurnsBack(Atmosphere, PixelToWorldY(Below))) << "row " << Below;
 
     // The escaping row's light is seen, the first row below is reflected: the same
     // with the trace that the sun-limb walk uses.
-    EXPECT_TRUE(TraceTowardsMinusX(TotalReflectionAngle).Valid);
+    EXPECT_TRUE(TraceTowardsMinusX(SunSearch.TotalReflectionAngle).Valid);
     EXPECT_FALSE(TraceTowardsMinusX(PixelToWorldY(Row + 1)).Valid);
 
     if (Case.Homogeneous) {
@@ -136,26 +138,28 @@ TEST_F(SearchTest, DefaultSunIsSeenRaisedAndFlattened) {
         SCOPED_TRACE("surface height " + std::to_string(Height));
         SetUpSceneOn(1920, Height);
         ExpectLimbRowsOfDefinition();
-        EXPECT_GT(ApparentSunAltitude, SunAltitude);
-        EXPECT_GT(Flattening, 0);
-        EXPECT_LT(Flattening, 1);
-        EXPECT_EQ(Flattening, 1 - ((SunUpperLimb - SunLowerLimb) * 0.5L) / SunRadiusAngle);
+        EXPECT_GT(SunSearch.ApparentSunAltitude, SunAltitude);
+        EXPECT_GT(SunSearch.Flattening, 0);
+        EXPECT_LT(SunSearch.Flattening, 1);
+        EXPECT_EQ(SunSearch.Flattening,
+                  1 - ((SunSearch.SunUpperLimb - SunSearch.SunLowerLimb) * 0.5L) / SunRadiusAngle);
         // An isothermal atmosphere at 0 degrees Celsius lifts a sun at 0.2 degrees by
         // about half a degree and squeezes it by about a seventh.
-        EXPECT_EXTENDED_NEAR((ApparentSunAltitude - SunAltitude) / DegreeFactor, 0.49L, 0.02L);
-        EXPECT_EXTENDED_NEAR(Flattening, 0.15L, 0.02L);
+        EXPECT_EXTENDED_NEAR((SunSearch.ApparentSunAltitude - SunAltitude) / DegreeFactor, 0.49L,
+                             0.02L);
+        EXPECT_EXTENDED_NEAR(SunSearch.Flattening, 0.15L, 0.02L);
     }
 }
 
 // The homogeneous model against its closed form: the rows of the limbs follow from the
 // single refraction at the top sphere, without the program's stepping.
 TEST_F(SearchTest, HomogeneousLimbRowsFollowFromTheSingleRefractionAtTheTop) {
-    HomogeneousAtmosphere = true;
+    Atmosphere.HomogeneousAtmosphere = true;
     for (Extended Altitude : {0.2L, 1.0L, 2.5L}) {
         SunAltitude = Altitude * DegreeFactor;
         SetUpSceneOn(1000, 731);
         SCOPED_TRACE("sun altitude " + std::to_string(static_cast<double>(Altitude)));
-        ASSERT_TRUE(SunVisible);
+        ASSERT_TRUE(SunSearch.SunVisible);
         const Extended r = SunRadiusAngle;
         int ExpectedUpper = -1, ExpectedLower = -1;
         for (int Row = 0; ExpectedLower < 0; ++Row) {
@@ -167,12 +171,12 @@ TEST_F(SearchTest, HomogeneousLimbRowsFollowFromTheSingleRefractionAtTheTop) {
             if (!(A.Elevation < SunAltitude + r)) ExpectedUpper = Row;
             if (A.Elevation < SunAltitude - r) ExpectedLower = Row;
         }
-        EXPECT_EQ(SunUpperRow, ExpectedUpper);
-        EXPECT_EQ(SunLowerRow, ExpectedLower);
+        EXPECT_EQ(SunSearch.SunUpperRow, ExpectedUpper);
+        EXPECT_EQ(SunSearch.SunLowerRow, ExpectedLower);
         // And the arrival of the upper-limb row to the digits of extended precision.
-        const TArrival Traced = TraceTowardsMinusX(SunUpperLimb);
-        EXPECT_EXTENDED_NEAR(Traced.Elevation, HomogeneousClosedForm(SunUpperLimb).Elevation,
-                             1e-15L);
+        const TArrival Traced = TraceTowardsMinusX(SunSearch.SunUpperLimb);
+        EXPECT_EXTENDED_NEAR(Traced.Elevation,
+                             HomogeneousClosedForm(SunSearch.SunUpperLimb).Elevation, 1e-15L);
     }
 }
 
@@ -180,22 +184,22 @@ TEST_F(SearchTest, SunFarBelowTheApparentHorizonIsNotVisible) {
     SunAltitude = -5 * DegreeFactor;
     CreateDrawingSurface(800, 600);
     // What the walk must leave alone when the sun is not found.
-    SunLowerLimb = 0.125L;
-    SunLowerRow = 77;
-    ApparentSunAltitude = 0.25L;
-    Flattening = 0.5L;
+    SunSearch.SunLowerLimb = 0.125L;
+    SunSearch.SunLowerRow = 77;
+    SunSearch.ApparentSunAltitude = 0.25L;
+    SunSearch.Flattening = 0.5L;
     SetUpScene();
-    EXPECT_FALSE(SunVisible);
-    EXPECT_EQ(SunLowerLimb, 0.125L);
+    EXPECT_FALSE(SunSearch.SunVisible);
+    EXPECT_EQ(SunSearch.SunLowerLimb, 0.125L);
     // The walk keeps the lower row too; the set-up then renews it from the kept limb.
-    EXPECT_EQ(SunLowerRow, WorldToPixelY(0.125L));
-    EXPECT_EQ(ApparentSunAltitude, 0.25L);
-    EXPECT_EQ(Flattening, 0.5L);
+    EXPECT_EQ(SunSearch.SunLowerRow, WorldToPixelY(0.125L));
+    EXPECT_EQ(SunSearch.ApparentSunAltitude, 0.25L);
+    EXPECT_EQ(SunSearch.Flattening, 0.5L);
     // The walk stopped at the first row below the apparent horizon; the upper limb is the
     // row above it.
-    EXPECT_EQ(SunUpperLimb, TotalReflectionAngle);
-    EXPECT_EQ(SunUpperRow, WorldToPixelY(TotalReflectionAngle));
-    EXPECT_LT(PixelToWorldY(SunUpperRow + 1), TotalReflectionAngle);
+    EXPECT_EQ(SunSearch.SunUpperLimb, SunSearch.TotalReflectionAngle);
+    EXPECT_EQ(SunSearch.SunUpperRow, WorldToPixelY(SunSearch.TotalReflectionAngle));
+    EXPECT_LT(PixelToWorldY(SunSearch.SunUpperRow + 1), SunSearch.TotalReflectionAngle);
 }
 
 // A sun whose lower edge would lie in the total-reflection band: its image ends at the
@@ -204,22 +208,23 @@ TEST_F(SearchTest, LowerEdgeInTheReflectionBandIsCutOffAtTheFirstReflectedRow) {
     for (bool Homogeneous : {false, true}) {
         SCOPED_TRACE(Homogeneous ? "homogeneous" : "barometric");
         EnterDefaults();
-        HomogeneousAtmosphere = Homogeneous;
-        GroundPressure = 6 * 101300;
+        Atmosphere.HomogeneousAtmosphere = Homogeneous;
+        Atmosphere.GroundPressure = 6 * 101300;
         SetUpSceneOn(1920, 1080);
-        ASSERT_GT(TotalReflectionAngle, 4 * RowAngle());
+        ASSERT_GT(SunSearch.TotalReflectionAngle, 4 * RowAngle());
         // Centre the sun half a radius below the light of the apparent horizon's row.
-        const TArrival Horizon = TraceTowardsMinusX(TotalReflectionAngle);
+        const TArrival Horizon = TraceTowardsMinusX(SunSearch.TotalReflectionAngle);
         ASSERT_TRUE(Horizon.Valid);
         SunAltitude = Horizon.Elevation + 0.5L * SunRadiusAngle;
         SetUpScene();
-        ASSERT_TRUE(SunVisible);
-        const int CutRow = WorldToPixelY(TotalReflectionAngle) + 1;
-        EXPECT_EQ(SunLowerRow, CutRow);
-        EXPECT_EQ(SunLowerLimb, PixelToWorldY(CutRow));
-        EXPECT_FALSE(TraceTowardsMinusX(SunLowerLimb).Valid);
-        EXPECT_LT(SunUpperRow, CutRow - 1);
-        EXPECT_EQ(ApparentSunAltitude, (SunLowerLimb + SunUpperLimb) * 0.5L);
+        ASSERT_TRUE(SunSearch.SunVisible);
+        const int CutRow = WorldToPixelY(SunSearch.TotalReflectionAngle) + 1;
+        EXPECT_EQ(SunSearch.SunLowerRow, CutRow);
+        EXPECT_EQ(SunSearch.SunLowerLimb, PixelToWorldY(CutRow));
+        EXPECT_FALSE(TraceTowardsMinusX(SunSearch.SunLowerLimb).Valid);
+        EXPECT_LT(SunSearch.SunUpperRow, CutRow - 1);
+        EXPECT_EQ(SunSearch.ApparentSunAltitude,
+                  (SunSearch.SunLowerLimb + SunSearch.SunUpperLimb) * 0.5L);
     }
 }
 
@@ -242,19 +247,20 @@ TEST_F(SearchTest, SunAboveTheTopRowIsMeasuredAsWithAWiderFieldOfView) {
         FocalLength = Case.Wide;
         SetUpSceneOn(1000, 601);
         ExpectLimbRowsOfDefinition();
-        ASSERT_GT(SunUpperRow, 0) << "the wide view holds the whole sun";
-        const Extended WideAltitude = ApparentSunAltitude, WideFlattening = Flattening;
+        ASSERT_GT(SunSearch.SunUpperRow, 0) << "the wide view holds the whole sun";
+        const Extended WideAltitude = SunSearch.ApparentSunAltitude,
+                       WideFlattening = SunSearch.Flattening;
         const Extended WideRow = RowAngle();
 
         FocalLength = Case.Narrow;
-        SunUpperLimb = 0;  // as on a first scene
+        SunSearch.SunUpperLimb = 0;  // as on a first scene
         SetUpScene();
         ExpectLimbRowsOfDefinition();
-        EXPECT_LT(SunUpperRow, 0);
-        EXPECT_EQ(SunLowerRow < 0, Case.LowerEdgeAbove);
-        EXPECT_EXTENDED_NEAR(ApparentSunAltitude, WideAltitude, WideRow);
-        EXPECT_EXTENDED_NEAR(Flattening, WideFlattening, WideRow / SunRadiusAngle);
-        EXPECT_GT(ApparentSunAltitude, SunAltitude);
+        EXPECT_LT(SunSearch.SunUpperRow, 0);
+        EXPECT_EQ(SunSearch.SunLowerRow < 0, Case.LowerEdgeAbove);
+        EXPECT_EXTENDED_NEAR(SunSearch.ApparentSunAltitude, WideAltitude, WideRow);
+        EXPECT_EXTENDED_NEAR(SunSearch.Flattening, WideFlattening, WideRow / SunRadiusAngle);
+        EXPECT_GT(SunSearch.ApparentSunAltitude, SunAltitude);
     }
 }
 
@@ -264,9 +270,9 @@ TEST_F(SearchTest, FlatteningIsClampedAtZero) {
     FocalLength = 50;
     SunAltitude = 3 * DegreeFactor;
     SetUpSceneOn(200, 131);
-    ASSERT_TRUE(SunVisible);
-    ASSERT_LT(1 - ((SunUpperLimb - SunLowerLimb) * 0.5L) / SunRadiusAngle, 0);
-    EXPECT_EQ(Flattening, 0);
+    ASSERT_TRUE(SunSearch.SunVisible);
+    ASSERT_LT(1 - ((SunSearch.SunUpperLimb - SunSearch.SunLowerLimb) * 0.5L) / SunRadiusAngle, 0);
+    EXPECT_EQ(SunSearch.Flattening, 0);
 }
 
 // Degenerate parameters end every search as "not visible" instead of scanning rows for
@@ -276,14 +282,14 @@ TEST_F(SearchTest, SearchesEndAtTheZenith) {
     SunAltitude = 90 * DegreeFactor;
     FocalLength = 100000;
     SetUpSceneOn(400, 300);
-    EXPECT_FALSE(SunVisible);
+    EXPECT_FALSE(SunSearch.SunVisible);
 
     EnterDefaults();
-    GroundPressure = 1e8L;  // 10^6 mbar
-    Temperature = 3;
+    Atmosphere.GroundPressure = 1e8L;  // 10^6 mbar
+    Atmosphere.Temperature = 3;
     SetUpSceneOn(400, 300);
-    EXPECT_FALSE(SunVisible);
-    EXPECT_GT(TotalReflectionAngle, 80 * DegreeFactor);
+    EXPECT_FALSE(SunSearch.SunVisible);
+    EXPECT_GT(SunSearch.TotalReflectionAngle, 80 * DegreeFactor);
 }
 
 // Rows coarser than the whole disc: the one row whose light passes from above the
@@ -300,9 +306,10 @@ TEST_F(SearchTest, OneRowAcrossTheWholeDiscEndsTheWalk) {
     ASSERT_GT(Above.Elevation - Below.Elevation, 4 * SunRadiusAngle);
     SunAltitude = (Above.Elevation + Below.Elevation) * 0.5L;
     SetUpScene();
-    ASSERT_TRUE(SunVisible);
-    EXPECT_EQ(SunUpperRow, Row);
-    EXPECT_EQ(SunLowerRow, Row + 1);
-    EXPECT_EQ(ApparentSunAltitude, (SunLowerLimb + SunUpperLimb) * 0.5L);
-    EXPECT_EQ(Flattening, 0);
+    ASSERT_TRUE(SunSearch.SunVisible);
+    EXPECT_EQ(SunSearch.SunUpperRow, Row);
+    EXPECT_EQ(SunSearch.SunLowerRow, Row + 1);
+    EXPECT_EQ(SunSearch.ApparentSunAltitude,
+              (SunSearch.SunLowerLimb + SunSearch.SunUpperLimb) * 0.5L);
+    EXPECT_EQ(SunSearch.Flattening, 0);
 }

@@ -1,12 +1,12 @@
 // The straightforward ray stepping: every operation a call of the vector, refraction
 // and atmosphere routines, every step reading and writing whole ray records. The
-// production kernel (scene/RayStepping.cpp) must give the same bits; the tests compare
+// production kernel (optics/RayStepping.cpp) must give the same bits; the tests compare
 // both, and the benchmark times both side by side.
 #pragma once
 
 #include "geometry/Mathe.h"
 #include "geometry/Raytrace.h"
-#include "scene/Atmosphere.h"
+#include "optics/Atmosphere.h"
 
 #include <cmath>
 
@@ -23,44 +23,44 @@ inline bool SamePoint(const TVector& A, const TVector& B) {
 
 // A ray that cannot be stepped (no direction, no exit found) stays where it is and
 // becomes invalid.
-inline void RefuseStep(const TRay& Ray, TRay& NewRay, Extended& Height) {
+inline void RefuseStep(const TAtmosphere& A, const TRay& Ray, TRay& NewRay, Extended& Height) {
     NewRay = Ray;
     NewRay.Valid = false;
-    Height = NewRay.Origin.Length - EarthRadius;
+    Height = NewRay.Origin.Length - A.EarthRadius;
 }
 
 // One straight step of 1000 m, then the refraction at the layer through the new point.
-inline void StepBarometric(const TRay& Ray, TRay& NewRay, Extended& Height) {
+inline void StepBarometric(const TAtmosphere& A, const TRay& Ray, TRay& NewRay, Extended& Height) {
     const TRay In = Ray;
-    const Extended OldIndex = RefractiveIndexAt(In.Origin.Length - EarthRadius);
+    const Extended OldIndex = RefractiveIndexAt(A, In.Origin.Length - A.EarthRadius);
 
     TVector P = In.Direction;
     ScaleVector(P, BarometricStep);
     AddVectors(In.Origin, P, P);
     MakeRay(P, In.Direction, NewRay);
     if (!NewRay.Valid) {
-        RefuseStep(In, NewRay, Height);
+        RefuseStep(A, In, NewRay, Height);
         return;
     }
 
-    Height = NewRay.Origin.Length - EarthRadius;
-    const Extended NewIndex = RefractiveIndexAt(Height);
+    Height = NewRay.Origin.Length - A.EarthRadius;
+    const Extended NewIndex = RefractiveIndexAt(A, Height);
     TVector N = NewRay.Origin;
     Normalize(N);
     Refract(NewRay, N, NewRay, NewIndex / OldIndex);
 }
 
 // The straight run to just beyond AtmosphereTop and the refraction into vacuum.
-inline void StepHomogeneous(const TRay& Ray, TRay& NewRay, Extended& Height) {
+inline void StepHomogeneous(const TAtmosphere& A, const TRay& Ray, TRay& NewRay, Extended& Height) {
     const TRay In = Ray;
-    const Extended OldIndex = RefractiveIndexAt(In.Origin.Length - EarthRadius);
+    const Extended OldIndex = RefractiveIndexAt(A, In.Origin.Length - A.EarthRadius);
 
     TVector S = In.Direction;
     TVector T = S;
     ScaleVector(T, HomogeneousStep);
-    const Extended TopRadius = EarthRadius + AtmosphereTop;
+    const Extended TopRadius = A.EarthRadius + A.AtmosphereTop;
     if (!std::isfinite(TopRadius)) {
-        RefuseStep(In, NewRay, Height);
+        RefuseStep(A, In, NewRay, Height);
         return;
     }
     TVector Q;
@@ -69,17 +69,17 @@ inline void StepHomogeneous(const TRay& Ray, TRay& NewRay, Extended& Height) {
         AddVectors(S, T, S);
         AddVectors(In.Origin, S, Q);
         if (SamePoint(S, Before)) {
-            RefuseStep(In, NewRay, Height);
+            RefuseStep(A, In, NewRay, Height);
             return;
         }
     } while (Q.Length <= TopRadius);
 
     MakeRay(Q, In.Direction, NewRay);
     if (!NewRay.Valid) {
-        RefuseStep(In, NewRay, Height);
+        RefuseStep(A, In, NewRay, Height);
         return;
     }
-    Height = NewRay.Origin.Length - EarthRadius;
+    Height = NewRay.Origin.Length - A.EarthRadius;
 
     TVector N = NewRay.Origin;
     Normalize(N);
@@ -88,18 +88,18 @@ inline void StepHomogeneous(const TRay& Ray, TRay& NewRay, Extended& Height) {
 
 // Steps until Height > AtmosphereTop or the ray is invalid; a height that is not a
 // number, or a step that leaves the origin where it was, ends the trace as invalid.
-inline void TraceToSpace(TRay& Ray, Extended& Height) {
+inline void TraceToSpace(const TAtmosphere& A, TRay& Ray, Extended& Height) {
     for (;;) {
         const TVector Before = Ray.Origin;
-        if (HomogeneousAtmosphere)
-            reference_kernel::StepHomogeneous(Ray, Ray, Height);
+        if (A.Model == TAtmosphereModel::Homogeneous)
+            reference_kernel::StepHomogeneous(A, Ray, Ray, Height);
         else
-            reference_kernel::StepBarometric(Ray, Ray, Height);
+            reference_kernel::StepBarometric(A, Ray, Ray, Height);
         if (std::isnan(Height)) {
             Ray.Valid = false;
             return;
         }
-        if (Height > AtmosphereTop || !Ray.Valid) return;
+        if (Height > A.AtmosphereTop || !Ray.Valid) return;
         if (SamePoint(Ray.Origin, Before)) {
             Ray.Valid = false;
             return;

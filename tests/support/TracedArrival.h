@@ -3,17 +3,19 @@
 #pragma once
 
 #include "geometry/Mathe.h"
-#include "scene/Atmosphere.h"
-#include "scene/RayStepping.h"
+#include "optics/Atmosphere.h"
+#include "optics/RayStepping.h"
 #include "support/ExactRefraction.h"
 
-// Sets the program's atmosphere parameters to A and derives its constants.
-inline void UseAtmosphere(const TExactAtmosphere& A) {
-    EarthRadius = A.EarthRadius;
-    Temperature = A.Temperature;
-    GroundPressure = A.GroundPressure;
-    HomogeneousAtmosphere = A.Homogeneous;
-    DeriveAtmosphereConstants();
+// The program's atmosphere of A, its constants derived.
+inline TAtmosphere ProgramAtmosphereOf(const TExactAtmosphere& A) {
+    TAtmosphere Air;
+    Air.EarthRadius = A.EarthRadius;
+    Air.Temperature = A.Temperature;
+    Air.GroundPressure = A.GroundPressure;
+    Air.HomogeneousAtmosphere = A.Homogeneous;
+    DeriveAtmosphereConstants(Air);
+    return Air;
 }
 
 struct TTracedArrival {
@@ -22,13 +24,13 @@ struct TTracedArrival {
     bool Valid = false;
 };
 
-// TraceToSpace in the program's current atmosphere, and the elevation of the direction in
+// TraceToSpace in the program's atmosphere Air, and the elevation of the direction in
 // which the ray leaves it.
-inline TTracedArrival TracedArrival(Extended e) {
+inline TTracedArrival TracedArrival(const TAtmosphere& Air, Extended e) {
     TRay Ray;
-    FootPointRay(0, e, Ray);
+    FootPointRay(Air, 0, e, Ray);
     TTracedArrival Result;
-    TraceToSpace(Ray, Result.Height);
+    TraceToSpace(Air, Ray, Result.Height);
     TPolar Arrival;
     VectorToPolar(Ray.Direction, Arrival);
     Result.Elevation = Arrival.Elevation;

@@ -1,8 +1,10 @@
 // The apparent horizon and the sun's apparent edges: one traced ray per screen row,
 // sent from the observer's foot point at the row's elevation (world y, rad).
-#include "graphics/ModulGraf.h"
-#include "scene/RayStepping.h"
-#include "scene/Scene.h"
+#include "optics/Searches.h"
+
+#include "geometry/Mathe.h"
+#include "optics/RayStepping.h"
+#include "optics/RowsAhead.h"
 
 #include <cmath>
 
@@ -18,9 +20,9 @@ bool BeyondVertical(Extended Elevation) {
 // Traces the ray that leaves the foot point towards +X at Elevation (rad) out of the
 // atmosphere. Returns false when it is totally reflected; otherwise Arrival is the
 // geometric elevation (rad) of the light that comes in along this ray.
-bool ArrivalElevation(Extended Elevation, Extended& Arrival) {
+bool ArrivalElevation(const TAtmosphere& Atmosphere, Extended Elevation, Extended& Arrival) {
     TPolar Incoming;
-    const bool Valid = TraceFromFootPoint(0, Elevation, Incoming);
+    const bool Valid = TraceFromFootPoint(Atmosphere, 0, Elevation, Incoming);
     Arrival = Incoming.Elevation;
     return Valid;
 }
@@ -30,17 +32,18 @@ bool ArrivalElevation(Extended Elevation, Extended& Arrival) {
 // A rising ray is bent downwards on its way out, so its light comes from below the row's
 // own elevation: rows below the upper edge (less a margin far above rounding, rad) cannot
 // lie above the sun and are passed without a trace. False when the rows reach the zenith.
-bool FindRowAboveSun(int StartRow, Extended UpperEdge, int& RowAbove) {
+bool FindRowAboveSun(const TAtmosphere& Atmosphere, const TWorldWindow& Window, int StartRow,
+                     Extended UpperEdge, int& RowAbove) {
     const Extended Lowest = UpperEdge - 1e-9L;
     int Row = StartRow - 1;
-    const int Jump = WorldToPixelY(Lowest);
+    const int Jump = WorldToPixelY(Window, Lowest);
     if (Jump != 2147483647 && Jump < Row) Row = Jump + 1;
     for (;; --Row) {
-        const Extended e = PixelToWorldY(Row);
+        const Extended e = PixelToWorldY(Window, Row);
         if (BeyondVertical(e)) return false;
         if (e < Lowest) continue;
         Extended E;
-        if (ArrivalElevation(e, E) && !(E < UpperEdge)) {
+        if (ArrivalElevation(Atmosphere, e, E) && !(E < UpperEdge)) {
             RowAbove = Row;
             return true;
         }
@@ -49,65 +52,84 @@ bool FindRowAboveSun(int StartRow, Extended UpperEdge, int& RowAbove) {
 
 }  // namespace
 
-// Follows the ray from the foot point towards -X at Elevation (rad) step by step until
-// it rises above AtmosphereTop (false), or loses height in a step or is totally
-// reflected (true). A height that is not a number counts as turning back.
-bool RayTurnsBack(Extended Elevation) {
+namespace {
+
+using TStep = void (*)(const TAtmosphere&, const TRay&, TRay&, Extended&);
+
+// RayTurnsBack with one model's step.
+template <TStep Step>
+bool StepsTurnBack(const TAtmosphere& Atmosphere, Extended Elevation) {
     TVector Direction;
     SetVector(Direction, -cosl(Elevation), 0, sinl(Elevation));
     TVector Origin;
-    SetVector(Origin, 0, 0, EarthRadius);
+    SetVector(Origin, 0, 0, Atmosphere.EarthRadius);
     TRay Ray;
     MakeRay(Origin, Direction, Ray);
+    const Extended Top = Atmosphere.AtmosphereTop;
     Extended Height = 0;
     Extended Previous;
     do {
         Previous = Height;
-        if (HomogeneousAtmosphere)
-            StepHomogeneous(Ray, Ray, Height);
-        else
-            StepBarometric(Ray, Ray, Height);
-    } while (Height <= AtmosphereTop && !(Previous > Height) && Ray.Valid);
-    return Previous > Height || !Ray.Valid || !(Height > AtmosphereTop);
+        Step(Atmosphere, Ray, Ray, Height);
+    } while (Height <= Top && !(Previous > Height) && Ray.Valid);
+    return Previous > Height || !Ray.Valid || !(Height > Top);
+}
+
+}  // namespace
+
+// Follows the ray from the foot point towards -X at Elevation (rad) step by step until
+// it rises above AtmosphereTop (false), or loses height in a step or is totally
+// reflected (true). A height that is not a number counts as turning back.
+bool RayTurnsBack(const TAtmosphere& Atmosphere, Extended Elevation) {
+    switch (Atmosphere.Model) {
+        case TAtmosphereModel::Barometric:
+            return StepsTurnBack<StepBarometric>(Atmosphere, Elevation);
+        case TAtmosphereModel::Homogeneous:
+            return StepsTurnBack<StepHomogeneous>(Atmosphere, Elevation);
+    }
+    return true;
 }
 
 // Lowest elevation (rad), scanning up row by row from the row of elevation 0, whose
 // ray reaches the top of the atmosphere. When every row up to the zenith turns back,
 // the elevation of the first row beyond it: the whole sky is the reflection band.
-Extended FindApparentHorizon() {
-    int Row = WorldToPixelY(0);
+Extended FindApparentHorizon(const TAtmosphere& Atmosphere, const TWorldWindow& Window) {
+    int Row = WorldToPixelY(Window, 0);
     for (;;) {
-        const Extended e = PixelToWorldY(Row);
-        if (BeyondVertical(e) || !RayTurnsBack(e)) return e;
+        const Extended e = PixelToWorldY(Window, Row);
+        if (BeyondVertical(e) || !RayTurnsBack(Atmosphere, e)) return e;
         Row = Row - 1;
     }
 }
 
 // Walks down the rows from StartRow and finds where the traced rays enter and leave
-// the sun's disc (geometric centre altitude SunAltitude, rad, radius SunRadiusAngle).
-void FindSunLimbs(int StartRow, Extended SunAltitude) {
+// the sun's disc.
+void FindSunLimbs(const TAtmosphere& Atmosphere, const TWorldWindow& Window, int StartRow,
+                  Extended SunAltitude, Extended SunRadiusAngle, TSunSearch& Search) {
     const Extended r = SunRadiusAngle;
     bool UpperFound = false;
     bool LowerFound = false;
     bool SearchedAbove = false;
-    SunVisible = true;
+    Search.SunVisible = true;
     int Row = StartRow;
-    // The rows below are traced ahead on other threads; each row reads its own trace.
-    BeginRowsAhead(StartRow, ArrivalElevation);
+    // The rows below are traced ahead on other threads, in copies of the atmosphere and
+    // the window; each row reads its own trace.
+    TRowsAhead Ahead(Atmosphere, Window, ArrivalElevation);
+    BeginRowsAhead(Ahead, StartRow);
     while (!LowerFound) {
-        const Extended e = PixelToWorldY(Row);
+        const Extended e = PixelToWorldY(Window, Row);
         // Below the apparent horizon before any part of the sun: the sun has set.
-        if (e < TotalReflectionAngle && !UpperFound) {
-            SunVisible = false;
+        if (e < Search.TotalReflectionAngle && !UpperFound) {
+            Search.SunVisible = false;
             break;
         }
         // Past the nadir the rows repeat directions already walked.
         if (BeyondVertical(e)) {
-            SunVisible = false;
+            Search.SunVisible = false;
             break;
         }
         Extended E;
-        if (RowArrival(Row, e, E)) {
+        if (RowArrival(Ahead, Row, e, E)) {
             if (!UpperFound) {
                 UpperFound = (E < SunAltitude + r);
                 // Already the first row is below the sun's upper edge: walk down from the
@@ -115,8 +137,8 @@ void FindSunLimbs(int StartRow, Extended SunAltitude) {
                 if (UpperFound && Row == StartRow && !SearchedAbove) {
                     SearchedAbove = true;
                     int RowAbove;
-                    if (!FindRowAboveSun(StartRow, SunAltitude + r, RowAbove)) {
-                        SunVisible = false;
+                    if (!FindRowAboveSun(Atmosphere, Window, StartRow, SunAltitude + r, RowAbove)) {
+                        Search.SunVisible = false;
                         break;
                     }
                     Row = RowAbove;
@@ -129,27 +151,27 @@ void FindSunLimbs(int StartRow, Extended SunAltitude) {
             // The sun's image is cut off by the total-reflection band.
             LowerFound = true;
         } else {
-            SunVisible = false;
+            Search.SunVisible = false;
             break;
         }
         if (!UpperFound) {
-            SunUpperLimb = e;
-            SunUpperRow = WorldToPixelY(e);
+            Search.SunUpperLimb = e;
+            Search.SunUpperRow = WorldToPixelY(Window, e);
         }
         if (LowerFound) {
-            SunLowerLimb = e;
-            SunLowerRow = WorldToPixelY(e);
-            ApparentSunAltitude = (SunLowerLimb + SunUpperLimb) * 0.5L;
+            Search.SunLowerLimb = e;
+            Search.SunLowerRow = WorldToPixelY(Window, e);
+            Search.ApparentSunAltitude = (Search.SunLowerLimb + Search.SunUpperLimb) * 0.5L;
         }
         Row = Row + 1;
     }
-    EndRowsAhead();
-    if (SunVisible) {
+    EndRowsAhead(Ahead);
+    if (Search.SunVisible) {
         // 0: the disc as high as it is wide; 1: squeezed to nothing.
-        Flattening = 1 - ((SunUpperLimb - SunLowerLimb) * 0.5L) / r;
-        if (Flattening < 0)
-            Flattening = 0;
-        else if (Flattening > 1)
-            Flattening = 1;
+        Search.Flattening = 1 - ((Search.SunUpperLimb - Search.SunLowerLimb) * 0.5L) / r;
+        if (Search.Flattening < 0)
+            Search.Flattening = 0;
+        else if (Search.Flattening > 1)
+            Search.Flattening = 1;
     }
 }

@@ -7,9 +7,7 @@
 // step's end is the next step's start index (the same height of the same point), the
 // Lengths that the records would hold but nobody reads are not formed, and the
 // quantities of the atmosphere are read once per trace.
-#include "scene/RayStepping.h"
-
-#include "scene/Atmosphere.h"
+#include "optics/RayStepping.h"
 
 #include <cmath>
 
@@ -29,6 +27,18 @@ struct TLeanRay {
 // How a step ended: not made (the ray stays as it was), ended in total reflection at
 // the new point (the direction is the one before the refraction), or refracted.
 enum class TStepEnd { Refused, Reflected, Refracted };
+
+// What the kernel reads of the atmosphere: the record for the refractive index, and the
+// earth's radius and the top (m) read once per trace.
+struct TLeanAir {
+    const TAtmosphere& Atmosphere;
+    Extended EarthRadius;
+    Extended Top;
+};
+
+inline TLeanAir LeanAirOf(const TAtmosphere& Atmosphere) {
+    return {Atmosphere, Atmosphere.EarthRadius, Atmosphere.AtmosphereTop};
+}
 
 inline TLeanRay Load(const TRay& Ray) {
     return {Ray.Origin.Length,    Ray.Origin.X,    Ray.Origin.Y,    Ray.Origin.Z,
@@ -106,16 +116,19 @@ inline TStepEnd RefractAtLayer(TLeanRay& R, Extended Ratio) {
 
 // One barometric step: 1000 m straight on, then the whole change of index since the
 // start point (Index, updated to the index at the new point) applied at the layer
-// through the new point. Height: of the new point, m.
-inline TStepEnd StepThroughLayer(TLeanRay& R, Extended& Index, Extended& Height) {
+// through the new point. Height: of the new point, m. IndexAt: the refractive index at a
+// height (m).
+template <Extended (*IndexAt)(const TAtmosphere&, Extended)>
+inline TStepEnd StepThroughLayer(TLeanRay& R, Extended& Index, Extended& Height,
+                                 const TLeanAir& Air) {
     if (R.DL == 0) return TStepEnd::Refused;
     const Extended PX = R.OX + R.DX * BarometricStep;
     const Extended PY = R.OY + R.DY * BarometricStep;
     const Extended PZ = R.OZ + R.DZ * BarometricStep;
     const Extended PL = sqrtl((PX * PX + PY * PY) + PZ * PZ);
     MoveTo(R, PL, PX, PY, PZ);
-    Height = PL - EarthRadius;
-    const Extended NewIndex = RefractiveIndexAt(Height);
+    Height = PL - Air.EarthRadius;
+    const Extended NewIndex = IndexAt(Air.Atmosphere, Height);
     const Extended Ratio = NewIndex / Index;
     Index = NewIndex;
     return RefractAtLayer(R, Ratio);
@@ -123,10 +136,10 @@ inline TStepEnd StepThroughLayer(TLeanRay& R, Extended& Index, Extended& Height)
 
 // The homogeneous step: straight on in 100 m search steps to the first point above the
 // top sphere, where the ray passes from air of index Index into vacuum.
-inline TStepEnd StepOutOfAir(TLeanRay& R, Extended Index, Extended& Height) {
+inline TStepEnd StepOutOfAir(TLeanRay& R, Extended& Index, Extended& Height, const TLeanAir& Air) {
     const Extended TX = R.DX * HomogeneousStep, TY = R.DY * HomogeneousStep,
                    TZ = R.DZ * HomogeneousStep;
-    const Extended TopRadius = EarthRadius + AtmosphereTop;
+    const Extended TopRadius = Air.EarthRadius + Air.Top;
     if (!std::isfinite(TopRadius)) return TStepEnd::Refused;
     Extended SX = R.DX, SY = R.DY, SZ = R.DZ;
     Extended QX, QY, QZ, QL;
@@ -144,47 +157,43 @@ inline TStepEnd StepOutOfAir(TLeanRay& R, Extended Index, Extended& Height) {
     } while (QL <= TopRadius);
     if (R.DL == 0) return TStepEnd::Refused;
     MoveTo(R, QL, QX, QY, QZ);
-    Height = QL - EarthRadius;
+    Height = QL - Air.EarthRadius;
     return RefractAtLayer(R, 1 / Index);
 }
 
-}  // namespace
+using TLeanStep = TStepEnd (*)(TLeanRay&, Extended&, Extended&, const TLeanAir&);
 
-void StepBarometric(const TRay& Ray, TRay& NewRay, Extended& Height) {
+// One step of a single-step routine: the index at the ray's origin, the step, and the
+// ray as it was when the step was refused.
+template <TLeanStep Step>
+inline void StepOnce(const TAtmosphere& Atmosphere, const TRay& Ray, TRay& NewRay,
+                     Extended& Height) {
+    const TLeanAir Air = LeanAirOf(Atmosphere);
     TLeanRay R = Load(Ray);
-    Extended Index = RefractiveIndexAt(R.OL - EarthRadius);
-    const TStepEnd End = StepThroughLayer(R, Index, Height);
-    if (End == TStepEnd::Refused) Height = R.OL - EarthRadius;
+    Extended Index = RefractiveIndexAt(Atmosphere, R.OL - Air.EarthRadius);
+    const TStepEnd End = Step(R, Index, Height, Air);
+    if (End == TStepEnd::Refused) Height = R.OL - Air.EarthRadius;
     Store(R, End == TStepEnd::Refracted, NewRay);
 }
 
-void StepHomogeneous(const TRay& Ray, TRay& NewRay, Extended& Height) {
+// TraceToSpace with one model's step.
+template <TLeanStep Step>
+inline void TraceWith(const TLeanAir& Air, TRay& Ray, Extended& Height) {
     TLeanRay R = Load(Ray);
-    const Extended Index = RefractiveIndexAt(R.OL - EarthRadius);
-    const TStepEnd End = StepOutOfAir(R, Index, Height);
-    if (End == TStepEnd::Refused) Height = R.OL - EarthRadius;
-    Store(R, End == TStepEnd::Refracted, NewRay);
-}
-
-void TraceToSpace(TRay& Ray, Extended& Height) {
-    TLeanRay R = Load(Ray);
-    const bool Homogeneous = HomogeneousAtmosphere;
-    const Extended Top = AtmosphereTop;
     // The index at the start point; each barometric step leaves the index at its end,
     // the start index of the next step. The homogeneous air has one index everywhere.
-    Extended Index = RefractiveIndexAt(R.OL - EarthRadius);
+    Extended Index = RefractiveIndexAt(Air.Atmosphere, R.OL - Air.EarthRadius);
     for (;;) {
         const Extended BX = R.OX, BY = R.OY, BZ = R.OZ;
-        const TStepEnd End =
-            Homogeneous ? StepOutOfAir(R, Index, Height) : StepThroughLayer(R, Index, Height);
+        const TStepEnd End = Step(R, Index, Height, Air);
         if (End != TStepEnd::Refracted) {
-            if (End == TStepEnd::Refused) Height = R.OL - EarthRadius;
+            if (End == TStepEnd::Refused) Height = R.OL - Air.EarthRadius;
             Store(R, false, Ray);
             return;
         }
         // A height that is not a number never passes the top: the trace is lost.
         if (std::isnan(Height)) break;
-        if (Height > Top) {
+        if (Height > Air.Top) {
             Store(R, true, Ray);
             return;
         }
@@ -194,7 +203,32 @@ void TraceToSpace(TRay& Ray, Extended& Height) {
     Store(R, false, Ray);
 }
 
-void FootPointRay(Extended Azimuth, Extended Elevation, TRay& Ray) {
+}  // namespace
+
+void StepBarometric(const TAtmosphere& Atmosphere, const TRay& Ray, TRay& NewRay,
+                    Extended& Height) {
+    StepOnce<StepThroughLayer<RefractiveIndexAt>>(Atmosphere, Ray, NewRay, Height);
+}
+
+void StepHomogeneous(const TAtmosphere& Atmosphere, const TRay& Ray, TRay& NewRay,
+                     Extended& Height) {
+    StepOnce<StepOutOfAir>(Atmosphere, Ray, NewRay, Height);
+}
+
+void TraceToSpace(const TAtmosphere& Atmosphere, TRay& Ray, Extended& Height) {
+    const TLeanAir Air = LeanAirOf(Atmosphere);
+    switch (Atmosphere.Model) {
+        case TAtmosphereModel::Barometric:
+            // Within the barometric air the index needs no look at the model.
+            TraceWith<StepThroughLayer<BarometricIndexAt>>(Air, Ray, Height);
+            return;
+        case TAtmosphereModel::Homogeneous:
+            TraceWith<StepOutOfAir>(Air, Ray, Height);
+            return;
+    }
+}
+
+void FootPointRay(const TAtmosphere& Atmosphere, Extended Azimuth, Extended Elevation, TRay& Ray) {
     TPolar Polar;
     Polar.Radius = 1;
     Polar.Azimuth = Azimuth;
@@ -202,15 +236,16 @@ void FootPointRay(Extended Azimuth, Extended Elevation, TRay& Ray) {
     TVector Direction;
     PolarToVector(Polar, Direction);
     TVector Origin;
-    SetVector(Origin, 0, 0, EarthRadius);
+    SetVector(Origin, 0, 0, Atmosphere.EarthRadius);
     MakeRay(Origin, Direction, Ray);
 }
 
-bool TraceFromFootPoint(Extended Azimuth, Extended Elevation, TPolar& Arrival) {
+bool TraceFromFootPoint(const TAtmosphere& Atmosphere, Extended Azimuth, Extended Elevation,
+                        TPolar& Arrival) {
     TRay Ray;
-    FootPointRay(Azimuth, Elevation, Ray);
+    FootPointRay(Atmosphere, Azimuth, Elevation, Ray);
     Extended Height = 0;
-    TraceToSpace(Ray, Height);
+    TraceToSpace(Atmosphere, Ray, Height);
     VectorToPolar(Ray.Direction, Arrival);
     return Ray.Valid;
 }

@@ -1,17 +1,9 @@
 // The atmosphere: isothermal barometric or homogeneous dry air.
-#include "scene/Atmosphere.h"
+#include "optics/Atmosphere.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
-
-Extended EarthRadius = 0;
-Extended Temperature = 0;
-Extended GroundPressure = 0;
-bool HomogeneousAtmosphere = false;
-Extended AtmosphereTop = 0;
-Extended MolarVolume = 0;
-Extended PressureDecay = 0;
 
 namespace {
 
@@ -23,8 +15,6 @@ constexpr Extended MolarGasConstant = 8.307230459454512173L;
 constexpr Extended MolarWeight = 0.282528L;
 // Where barometric ray stepping ends, m.
 constexpr Extended BarometricTop = 100000;
-// Kelvin of 0 degrees Celsius.
-constexpr Extended ZeroCelsius = 273.15L;
 // Dry-air refractivity: 77.6e-6 K/hPa, hPa per Pa.
 constexpr Extended RefractivityPerHectopascal = 77.6L;
 constexpr Extended HectopascalPerPascal = 0.01L;
@@ -44,7 +34,8 @@ std::string GermanNumber(Extended Value) {
 
 // Height of the homogeneous atmosphere R T / (M g), molar volume R' T / P0 and the
 // inverse scale height M g / (P0 Vm) of the barometric formula.
-void DeriveAtmosphereConstants() {
+void DeriveAtmosphereConstants(TAtmosphere& A) {
+    const Extended Temperature = A.Temperature, GroundPressure = A.GroundPressure;
     if (!std::isfinite(Temperature))
         throw AtmosphereError("Die Temperatur ist keine endliche Zahl.");
     if (Temperature <= 0)
@@ -57,22 +48,36 @@ void DeriveAtmosphereConstants() {
         throw AtmosphereError("Der Bodendruck von " + GermanNumber(GroundPressure / 100) +
                               " mbar ist nicht zulässig: er muss größer als 0 mbar sein.");
 
-    if (HomogeneousAtmosphere)
-        AtmosphereTop = (GasConstant * Temperature) / MolarWeight;
-    else
-        AtmosphereTop = BarometricTop;
-    MolarVolume = (MolarGasConstant * Temperature) / GroundPressure;
-    PressureDecay = MolarWeight / (GroundPressure * MolarVolume);
+    if (A.HomogeneousAtmosphere) {
+        A.Model = TAtmosphereModel::Homogeneous;
+        A.AtmosphereTop = (GasConstant * Temperature) / MolarWeight;
+    } else {
+        A.Model = TAtmosphereModel::Barometric;
+        A.AtmosphereTop = BarometricTop;
+    }
+    A.MolarVolume = (MolarGasConstant * Temperature) / GroundPressure;
+    A.PressureDecay = MolarWeight / (GroundPressure * A.MolarVolume);
 }
 
 // P(h) = P0 exp(-h / H), Pa.
-Extended PressureAt(Extended h) {
-    return expl(h * (-PressureDecay)) * GroundPressure;
+Extended PressureAt(const TAtmosphere& A, Extended h) {
+    return expl(h * (-A.PressureDecay)) * A.GroundPressure;
 }
 
-// n - 1 = 77.6e-6 P[hPa] / T; the homogeneous air has the ground's index everywhere.
-Extended RefractiveIndexAt(Extended h) {
-    if (HomogeneousAtmosphere) h = 0;
-    const Extended p = PressureAt(h);
-    return ((p * HectopascalPerPascal) * (RefractivityPerHectopascal / Temperature)) * Micro + 1;
+// n - 1 = 77.6e-6 P[hPa] / T (the first term of the Smith-Weintraub formula, dry air).
+Extended BarometricIndexAt(const TAtmosphere& A, Extended h) {
+    const Extended p = PressureAt(A, h);
+    return ((p * HectopascalPerPascal) * (RefractivityPerHectopascal / A.Temperature)) * Micro + 1;
+}
+
+// The homogeneous air has the ground's index everywhere.
+Extended RefractiveIndexAt(const TAtmosphere& A, Extended h) {
+    switch (A.Model) {
+        case TAtmosphereModel::Homogeneous:
+            h = 0;
+            break;
+        case TAtmosphereModel::Barometric:
+            break;
+    }
+    return BarometricIndexAt(A, h);
 }

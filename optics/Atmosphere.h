@@ -1,0 +1,50 @@
+// The atmosphere: pressure and refractive index of dry air against height.
+// Heights in m above the ground (distance EarthRadius from the earth's centre).
+#pragma once
+
+#include "geometry/Extended.h"
+
+#include <stdexcept>
+
+// Kelvin of 0 degrees Celsius.
+inline constexpr Extended ZeroCelsius = 273.15L;
+
+// The kind of air the rays are traced through; the tracing chooses its kernel by it,
+// once per trace (optics/RayStepping.h, optics/Searches.h).
+enum class TAtmosphereModel {
+    Barometric,  // the same temperature at all heights, pressure falling exponentially
+    Homogeneous  // the ground's density up to AtmosphereTop, vacuum above
+};
+
+// One atmosphere with the constants derived from it. The scene keeps one of them (written
+// only by its set-up); the tracing reads it as a const record.
+struct TAtmosphere {
+    Extended EarthRadius = 0;            // m, entered in km
+    Extended Temperature = 0;            // K, entered in degrees Celsius, the same at all heights
+    Extended GroundPressure = 0;         // Pa, entered in mbar
+    bool HomogeneousAtmosphere = false;  // true: constant density up to AtmosphereTop
+
+    // Derived by DeriveAtmosphereConstants:
+    TAtmosphereModel Model = TAtmosphereModel::Barometric;  // from HomogeneousAtmosphere
+    Extended AtmosphereTop = 0;                             // m, where ray stepping ends
+    Extended MolarVolume = 0;                               // m^3/mol at the ground
+    Extended PressureDecay = 0;                             // 1/m, inverse scale height
+};
+
+// Thrown by DeriveAtmosphereConstants for a temperature or pressure that is not a
+// positive finite number; what() is a German text (UTF-8) for the user.
+struct AtmosphereError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Sets Model, AtmosphereTop, MolarVolume and PressureDecay from Temperature (K),
+// GroundPressure (Pa) and HomogeneousAtmosphere. A refused atmosphere keeps them.
+void DeriveAtmosphereConstants(TAtmosphere& Atmosphere);
+// Pa at height h (m); negative heights give more than GroundPressure.
+Extended PressureAt(const TAtmosphere& Atmosphere, Extended h);
+// n at height h (m), n - 1 = 77.6e-6 * P[hPa] / T; the homogeneous air has the ground's
+// index at every height.
+Extended RefractiveIndexAt(const TAtmosphere& Atmosphere, Extended h);
+// n of the barometric air at height h (m), whatever the model: the index of the
+// barometric stepping, which asks it on every step.
+Extended BarometricIndexAt(const TAtmosphere& Atmosphere, Extended h);

@@ -1,0 +1,30 @@
+// The exact sun image's arithmetic for one pixel: its viewing direction traced out of
+// the atmosphere, and the colour it gets by where the light arrives from. The drawing of
+// the pixels is the scene's (scene/ExactSun.cpp).
+#pragma once
+
+#include "geometry/Extended.h"
+#include "optics/Atmosphere.h"
+#include "optics/WorldWindow.h"
+
+// The few scene values the exact image reads: a copy made before its threads start, so
+// that nothing they read can change while they trace.
+struct TExactSunView {
+    TWorldWindow Window;            // column -> azimuth, row -> elevation (rad)
+    Extended SunAltitude = 0;       // rad, geometric altitude of the sun's centre
+    Extended SunRadiusAngle = 0;    // rad
+    int HorizonRow = 0;             // row of elevation 0
+    bool DirectReflexMode = false;  // the reflected pixels too (only at sea)
+    int SkyColour = 0, SurfaceColour = 0, SunColour = 0, ReflexColour = 0;  // colour indices
+};
+
+// What the exact image sets for the traced pixel (Column, Row): Colour for the pixel
+// and its mirror column; when Reflected, ReflexColour for the two reflected pixels at
+// row 2 * HorizonRow - Row.
+struct TExactPixel {
+    int Colour = 0;
+    bool Reflected = false;
+    int ReflexColour = 0;
+};
+TExactPixel ClassifyExactPixel(const TAtmosphere& Atmosphere, const TExactSunView& View, int Column,
+                               int Row);

@@ -1,0 +1,33 @@
+// Ray stepping through the spherical atmosphere. Tracing frame: the earth's centre
+// at the origin, every ray from the foot point (0, 0, EarthRadius), +Z up there.
+// Every routine reads the atmosphere it is given and nothing else that can change.
+#pragma once
+
+#include "geometry/Mathe.h"
+#include "optics/Atmosphere.h"
+
+// One straight step of 1000 m, then the refraction at the layer through the new
+// point. NewRay may be Ray. Height: of NewRay.Origin, m. A direction of Length 0
+// gives NewRay = Ray with Valid false.
+void StepBarometric(const TAtmosphere& Atmosphere, const TRay& Ray, TRay& NewRay, Extended& Height);
+// The straight run to just beyond AtmosphereTop (100 m search steps) and the
+// refraction into vacuum. NewRay may be Ray. Where the search cannot reach the top
+// (no direction, an infinite top, 100 m lost in rounding) NewRay = Ray, Valid false.
+void StepHomogeneous(const TAtmosphere& Atmosphere, const TRay& Ray, TRay& NewRay,
+                     Extended& Height);
+// Traces Ray out of the atmosphere with the kernel of its model, chosen once per trace:
+// steps until Height (m) > AtmosphereTop or the ray is invalid. A Height that is not a
+// number, or a step that leaves the origin where it was, ends the trace as invalid.
+// This is the one place that picks how a ray crosses the air: another kind of
+// atmosphere is one more case here (and in RayTurnsBack, optics/Searches.h).
+void TraceToSpace(const TAtmosphere& Atmosphere, TRay& Ray, Extended& Height);
+// The ray from the foot point (0, 0, EarthRadius) along the unit direction of Azimuth and
+// Elevation (rad) in the observer's frame.
+void FootPointRay(const TAtmosphere& Atmosphere, Extended Azimuth, Extended Elevation, TRay& Ray);
+// Traces the foot point's ray at Azimuth and Elevation (rad) out of the atmosphere: how
+// the light seen along that direction arrives. Arrival: its final direction in polar form
+// (rad); a totally reflected ray's is the direction it had when the reflection stopped
+// it. Returns false for such a ray. The searches, the rows traced ahead and the exact
+// image ask only this.
+bool TraceFromFootPoint(const TAtmosphere& Atmosphere, Extended Azimuth, Extended Elevation,
+                        TPolar& Arrival);

@@ -1,0 +1,37 @@
+// The apparent horizon and the sun's apparent edges: one traced ray per screen row,
+// sent from the observer's foot point at the row's elevation (world y of the camera's
+// window, rad). They read only the atmosphere and the window they are given.
+#pragma once
+
+#include "geometry/Extended.h"
+#include "optics/Atmosphere.h"
+#include "optics/WorldWindow.h"
+
+// What the two searches find.
+struct TSunSearch {
+    // FindApparentHorizon's result: elevation (rad) of the lowest row at or above the row
+    // of elevation 0 whose ray reaches the top of the atmosphere.
+    Extended TotalReflectionAngle = 0;
+    // FindSunLimbs' results (all rad but Flattening): the last row walking down whose ray
+    // arrives above the sun's upper edge; the first whose ray arrives below its lower
+    // edge, or the first totally reflected row below the sun; their mean; 1 - half their
+    // distance / the sun's radius, limited to 0..1. A sun that is not found leaves them
+    // (but for SunUpperLimb and SunUpperRow) as they were.
+    Extended SunUpperLimb = 0, SunLowerLimb = 0, ApparentSunAltitude = 0, Flattening = 0;
+    bool SunVisible = false;               // the walk found the sun's disc
+    int SunUpperRow = 0, SunLowerRow = 0;  // screen rows of SunUpperLimb and SunLowerLimb
+};
+
+// True when the ray from the foot point towards -X at Elevation (rad) loses height or is
+// totally reflected before it rises above AtmosphereTop. Chooses the model's step once
+// per trace: another kind of atmosphere is one more case here (and in TraceToSpace).
+bool RayTurnsBack(const TAtmosphere& Atmosphere, Extended Elevation);
+// Scanning up from the row of elevation 0: the elevation (rad) of the first row whose
+// ray escapes.
+Extended FindApparentHorizon(const TAtmosphere& Atmosphere, const TWorldWindow& Window);
+// Walks down the rows from StartRow and finds where the traced rays enter and leave the
+// sun's disc (geometric centre altitude SunAltitude, radius SunRadiusAngle, rad); reads
+// Search.TotalReflectionAngle, writes the rest of Search. The rows below are traced ahead
+// on TracingThreadCount() threads (optics/TracingThreads.h).
+void FindSunLimbs(const TAtmosphere& Atmosphere, const TWorldWindow& Window, int StartRow,
+                  Extended SunAltitude, Extended SunRadiusAngle, TSunSearch& Search);

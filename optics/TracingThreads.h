@@ -1,0 +1,8 @@
+// How many threads trace the exact image and the rows of the sun-limb search.
+#pragma once
+
+// Threads that trace (the calling one among them); 0: one per core.
+extern int TracingThreads;
+// TracingThreads, or the number of cores this process may run on (at least 1) when it
+// is 0.
+int TracingThreadCount();

@@ -1,0 +1,118 @@
+// The searches on their own records, without the scene or Qt: the atmosphere and the
+// camera's window given, the results in a TSunSearch. The rows traced ahead on other
+// threads give the walk the very bits it would have traced itself, and a sun that is not
+// found leaves the earlier results as they were.
+#include "optics/Atmosphere.h"
+#include "optics/Searches.h"
+#include "optics/TracingThreads.h"
+#include "optics/WorldWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// pi / 180, rad per degree (the dialogue's factor).
+const Extended Degree = 0.017453292519943295769L;
+
+// 6370 km, 0 degrees Celsius, 1013 mbar.
+TAtmosphere DefaultAtmosphere(bool Homogeneous) {
+    TAtmosphere Air;
+    Air.EarthRadius = 6370000;
+    Air.Temperature = 273.15L;
+    Air.GroundPressure = 101300;
+    Air.HomogeneousAtmosphere = Homogeneous;
+    DeriveAtmosphereConstants(Air);
+    return Air;
+}
+
+// The camera of a 1920 x 1080 screen with a lens of 200 mm: a square of 1050 rows, its
+// rows linear in elevation from +arctan(0.06) at the top to -arctan(0.06) at the bottom.
+TWorldWindow Camera() {
+    TWorldWindow Window;
+    SetViewport(Window, 0, 1050, 0, 1050);
+    volatile Extended Tangent = 12 / 200.0L;  // the run-time arc tangent, as the set-up's
+    const Extended Half = atanl(Tangent);
+    SetWorldWindow(Window, -Half, Half, -Half, Half);
+    return Window;
+}
+
+const Extended SunRadius = 0.004363323129985823942L;  // rad, 0.25 degrees
+
+bool SameBits(Extended A, Extended B) {
+    return std::memcmp(&A, &B, 10) == 0;
+}
+
+void ExpectSameSearch(const TSunSearch& A, const TSunSearch& B) {
+    EXPECT_TRUE(SameBits(A.TotalReflectionAngle, B.TotalReflectionAngle));
+    EXPECT_TRUE(SameBits(A.SunUpperLimb, B.SunUpperLimb));
+    EXPECT_TRUE(SameBits(A.SunLowerLimb, B.SunLowerLimb));
+    EXPECT_TRUE(SameBits(A.ApparentSunAltitude, B.ApparentSunAltitude));
+    EXPECT_TRUE(SameBits(A.Flattening, B.Flattening));
+    EXPECT_EQ(A.SunVisible, B.SunVisible);
+    EXPECT_EQ(A.SunUpperRow, B.SunUpperRow);
+    EXPECT_EQ(A.SunLowerRow, B.SunLowerRow);
+}
+
+class SearchesOnRecords : public testing::Test {
+protected:
+    void TearDown() override { TracingThreads = 0; }
+
+    // Both searches as the set-up runs them, on Threads threads.
+    static TSunSearch Searched(const TAtmosphere& Air, Extended SunAltitude, int Threads) {
+        TracingThreads = Threads;
+        const TWorldWindow Window = Camera();
+        TSunSearch Search;
+        Search.TotalReflectionAngle = FindApparentHorizon(Air, Window);
+        FindSunLimbs(Air, Window, 0, SunAltitude, SunRadius, Search);
+        return Search;
+    }
+};
+
+TEST_F(SearchesOnRecords, RowsTracedAheadGiveTheSameBitsAsTheWalkAlone) {
+    for (const bool Homogeneous : {false, true}) {
+        SCOPED_TRACE(Homogeneous ? "homogeneous" : "barometric");
+        const TAtmosphere Air = DefaultAtmosphere(Homogeneous);
+        for (const Extended Degrees : {0.2L, -0.3L, 1.5L}) {
+            SCOPED_TRACE(static_cast<double>(Degrees));
+            const TSunSearch Alone = Searched(Air, Degrees * Degree, 1);
+            ASSERT_TRUE(Alone.SunVisible);
+            ExpectSameSearch(Alone, Searched(Air, Degrees * Degree, 4));
+        }
+    }
+}
+
+TEST_F(SearchesOnRecords, DefaultSunIsRaisedAndFlattenedWithoutABand) {
+    const TAtmosphere Air = DefaultAtmosphere(false);
+    const TWorldWindow Window = Camera();
+    const TSunSearch Search = Searched(Air, 0.2L * Degree, 0);
+    // No band of total reflection: the row of elevation 0 itself.
+    EXPECT_EQ(Search.TotalReflectionAngle, PixelToWorldY(Window, WorldToPixelY(Window, 0)));
+    ASSERT_TRUE(Search.SunVisible);
+    EXPECT_GT(Search.ApparentSunAltitude, 0.2L * Degree);
+    EXPECT_GT(Search.Flattening, 0);
+    EXPECT_LT(Search.Flattening, 1);
+    EXPECT_EQ(Search.SunUpperRow, WorldToPixelY(Window, Search.SunUpperLimb));
+    EXPECT_EQ(Search.SunLowerRow, WorldToPixelY(Window, Search.SunLowerLimb));
+}
+
+TEST_F(SearchesOnRecords, SunNotFoundKeepsTheEarlierResults) {
+    const TAtmosphere Air = DefaultAtmosphere(false);
+    const TWorldWindow Window = Camera();
+    TSunSearch Search;
+    Search.TotalReflectionAngle = FindApparentHorizon(Air, Window);
+    Search.ApparentSunAltitude = 0.125L;
+    Search.Flattening = 0.5L;
+    Search.SunLowerLimb = -0.25L;
+    Search.SunLowerRow = 77;
+    FindSunLimbs(Air, Window, 0, -5 * Degree, SunRadius, Search);
+    EXPECT_FALSE(Search.SunVisible);
+    EXPECT_EQ(Search.ApparentSunAltitude, 0.125L);
+    EXPECT_EQ(Search.Flattening, 0.5L);
+    EXPECT_EQ(Search.SunLowerLimb, -0.25L);
+    EXPECT_EQ(Search.SunLowerRow, 77);
+}
+
+}  // namespace
