@@ -1,14 +1,21 @@
-// Sonnenuntergang: creates the main window and the input dialog, places the scene's
-// start and step routines in the shell's slots and runs the message loop. Everything
-// else happens in the main window's timer ticks and key events.
+// Sonnenuntergang: reads the command line, creates the main window and the input dialog,
+// places the scene's start and step routines in the shell's slots and runs the message
+// loop. Everything else happens in the main window's timer ticks and key events.
 #include "graphics/KernGraf.h"
 #include "scene/Scene.h"
+#include "scene/SceneCommandLine.h"
 #include "shell/Eingabe.h"
 #include "shell/FensterGraf.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before any window: --hilfe and --version need no graphical session. Without options
+    // the program starts as it always has.
+    int ExitCode = 0;
+    if (CommandLineAnswered(WithoutQtOptions(argc, argv), SceneOptions(), ProgramUsage(), ExitCode))
+        return ExitCode;
+
     QApplication Application(argc, argv);
 
     DefaultsDone = false;
@@ -21,7 +28,7 @@ int main(int argc, char** argv) {
     ExactSunProgress = ShowSurfaceNow;
 
     Grundfenster->showFullScreen();
-    const int ExitCode = Application.exec();
+    ExitCode = Application.exec();
 
     delete EingabeDialog;
     EingabeDialog = nullptr;

@@ -33,6 +33,7 @@ expected=(
   usr/bin/Sonnenuntergang
   usr/bin/Sonnenuntergang-Serie
   usr/share/sonnenuntergang/Sonnenuntergang.txt
+  usr/share/man/man1/Sonnenuntergang.1
   usr/share/applications/de.sonnenuntergang.Sonnenuntergang.desktop
   usr/share/icons/hicolor/scalable/apps/de.sonnenuntergang.Sonnenuntergang.svg
   usr/share/metainfo/de.sonnenuntergang.Sonnenuntergang.metainfo.xml

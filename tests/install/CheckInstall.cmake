@@ -1,6 +1,7 @@
 # The installation, as a packager makes it: installs the build into a fresh prefix and
 # checks that every file lies where the installed programs and the desktop look for it.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DHELP_FROM_BINDIR=... -DSOURCE_DIR=...
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DMANDIR=... -DHELP_FROM_BINDIR=...
+#         -DSOURCE_DIR=...
 #         -P CheckInstall.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -31,3 +32,4 @@ if(Beside)
 endif()
 expect_file("${PREFIX}/${BINDIR}/Sonnenuntergang")
 expect_file("${PREFIX}/${BINDIR}/Sonnenuntergang-Serie")
+expect_file("${PREFIX}/${MANDIR}/man1/Sonnenuntergang.1")

@@ -1,0 +1,142 @@
+# Makes a program's manual page (section 1, German) from its usage text (--hilfe) and
+# its version text (--version), at build time, with nothing but CMake:
+#   cmake -DPROGRAM=path -DOUTPUT=file.1 -DDATE=YYYY-MM-DD [-DEMULATOR=...] -P HelpToMan.cmake
+# The usage text has this form (shell/CommandLine.cpp makes it):
+#   Aufruf: NAME ARGUMENTS          -> ÜBERSICHT
+#   summary line                    -> BEZEICHNUNG
+#   paragraphs                      -> BESCHREIBUNG
+#   Heading:                        -> a section of its own (Optionen -> OPTIONEN ...)
+#     TERM   explanation            -> one entry of the section, continued by lines
+#                                      indented further
+cmake_policy(SET CMP0007 NEW)  # empty lines are list elements too
+# EMULATOR: CMAKE_CROSSCOMPILING_EMULATOR, to run the program of a cross build.
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} --hilfe OUTPUT_VARIABLE Usage
+                RESULT_VARIABLE HelpResult)
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} --version OUTPUT_VARIABLE Version
+                RESULT_VARIABLE VersionResult)
+if(NOT HelpResult EQUAL 0 OR NOT VersionResult EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --hilfe or --version failed: ${HelpResult} ${VersionResult}")
+endif()
+
+# One list element per line: semicolons and square brackets would split or join the
+# list's elements, so they travel as placeholders.
+string(ASCII 1 Semicolon)
+string(ASCII 2 Open)
+string(ASCII 3 Close)
+function(split_lines Text Out)
+  string(REPLACE ";" "${Semicolon}" Text "${Text}")
+  string(REPLACE "[" "${Open}" Text "${Text}")
+  string(REPLACE "]" "${Close}" Text "${Text}")
+  string(REGEX REPLACE "\n$" "" Text "${Text}")
+  string(REPLACE "\n" ";" Text "${Text}")
+  set(${Out} "${Text}" PARENT_SCOPE)
+endfunction()
+
+function(restore_placeholders Text Out)
+  string(REPLACE "${Semicolon}" ";" Text "${Text}")
+  string(REPLACE "${Open}" "[" Text "${Text}")
+  string(REPLACE "${Close}" "]" Text "${Text}")
+  set(${Out} "${Text}" PARENT_SCOPE)
+endfunction()
+
+# A text for roff: backslashes escaped, the dashes of options as minus signs, no line
+# starting with a control character.
+function(roff Text Out)
+  string(REPLACE "\\" "\\e" Text "${Text}")
+  string(REGEX REPLACE "(^|[ (\"„])--" "\\1\\\\-\\\\-" Text "${Text}")
+  string(REGEX REPLACE "(^|[ (\"„])-([A-Za-z])" "\\1\\\\-\\2" Text "${Text}")
+  string(REGEX REPLACE "^([.'])" "\\\\&\\1" Text "${Text}")
+  restore_placeholders("${Text}" Text)
+  set(${Out} "${Text}" PARENT_SCOPE)
+endfunction()
+
+# An entry's term: options, keys and files in bold, every dash a minus sign, <values> in
+# italics.
+function(roff_term Text Out)
+  string(REPLACE "\\" "\\e" Text "${Text}")
+  string(REPLACE "-" "\\-" Text "${Text}")
+  string(REGEX REPLACE "<([^>]*)>" "\\\\fI\\1\\\\fB" Text "${Text}")
+  restore_placeholders("${Text}" Text)
+  set(${Out} "\\fB${Text}\\fR" PARENT_SCOPE)
+endfunction()
+
+function(upper_german Text Out)
+  string(TOUPPER "${Text}" Text)
+  foreach(Pair "ä;Ä" "ö;Ö" "ü;Ü")
+    list(GET Pair 0 Lower)
+    list(GET Pair 1 Upper)
+    string(REPLACE "${Lower}" "${Upper}" Text "${Text}")
+  endforeach()
+  set(${Out} "${Text}" PARENT_SCOPE)
+endfunction()
+
+split_lines("${Usage}" Lines)
+list(GET Lines 0 Synopsis)
+list(GET Lines 1 Summary)
+if(NOT Synopsis MATCHES "^Aufruf: ([^ ]+) (.*)$")
+  message(FATAL_ERROR "the usage text does not begin with \"Aufruf: NAME ...\": ${Synopsis}")
+endif()
+set(Name "${CMAKE_MATCH_1}")
+roff("${CMAKE_MATCH_2}" Arguments)
+roff("${Summary}" Summary)
+roff("${Name}" RoffName)
+string(TOUPPER "${Name}" Title)
+split_lines("${Version}" VersionLines)
+list(GET VersionLines 0 Source)
+
+set(Page ".TH ${Title} 1 \"${DATE}\" \"${Source}\" \"Benutzerbefehle\"\n.nh\n")
+string(APPEND Page ".SH BEZEICHNUNG\n${RoffName} \\- ${Summary}\n")
+string(APPEND Page ".SH \"ÜBERSICHT\"\n.B ${RoffName}\n${Arguments}\n")
+string(APPEND Page ".SH BESCHREIBUNG\n")
+
+set(Section "")      # heading of the current section
+set(Paragraph OFF)   # an empty line ends a paragraph
+list(REMOVE_AT Lines 0 1)
+foreach(Line IN LISTS Lines)
+  if(Line STREQUAL "")
+    set(Paragraph ON)
+  elseif(Line MATCHES "^([^ ].*):$")
+    upper_german("${CMAKE_MATCH_1}" Heading)
+    set(Section "${Heading}")
+    string(APPEND Page ".SH \"${Heading}\"\n")
+    set(Paragraph OFF)
+  elseif(Line MATCHES "^   +([^ ].*)$")
+    # A line indented further continues the explanation of the entry above.
+    roff("${CMAKE_MATCH_1}" Continued)
+    string(APPEND Page "${Continued}\n")
+  elseif(Line MATCHES "^  ([^ ]+( [^ ]+)*)(  +(.*))?$")
+    # An entry: the term (words with single blanks between them), then at least two
+    # blanks and the explanation, which may also begin on the next line.
+    set(Term "${CMAKE_MATCH_1}")
+    set(Explanation "${CMAKE_MATCH_4}")
+    if(Section STREQUAL "SIEHE AUCH")
+      roff("${Term}" Term)
+      string(APPEND Page ".TP\n.BR ${Term} (1)\n")
+    else()
+      roff_term("${Term}" Term)
+      string(APPEND Page ".TP\n${Term}\n")
+    endif()
+    if(NOT Explanation STREQUAL "")
+      roff("${Explanation}" Explanation)
+      string(APPEND Page "${Explanation}\n")
+    endif()
+    set(Paragraph OFF)
+  else()
+    if(Paragraph)
+      string(APPEND Page ".PP\n")
+      set(Paragraph OFF)
+    endif()
+    roff("${Line}" Text)
+    string(APPEND Page "${Text}\n")
+  endif()
+endforeach()
+
+# The copyright and the licence, from the version text.
+list(REMOVE_AT VersionLines 0)
+string(APPEND Page ".SH LIZENZ\n")
+foreach(Line IN LISTS VersionLines)
+  roff("${Line}" Text)
+  string(APPEND Page "${Text}\n.br\n")
+endforeach()
+
+file(WRITE "${OUTPUT}" "${Page}")

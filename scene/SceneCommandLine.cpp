@@ -1,0 +1,58 @@
+// The scene's command line and the interactive program's usage text.
+#include "scene/SceneCommandLine.h"
+
+#include "shell/BuildInfo.h"
+
+const std::vector<TCommandOption>& SceneOptions() {
+    static const std::vector<TCommandOption> Options;
+    return Options;
+}
+
+const TProgramUsage& ProgramUsage() {
+    static const TProgramUsage Usage{
+        "Sonnenuntergang",
+        "Refraktion der untergehenden Sonne, berechnet durch Strahlverfolgung",
+        "[Optionen]",
+        "Zeigt im Vollbild einen Sonnenuntergang, wie ihn ein Beobachter wenige Meter über dem\n"
+        "Meer oder über flachem Land fotografieren würde: Lichtstrahlen werden Schritt für\n"
+        "Schritt durch eine kugelförmige, brechende Atmosphäre verfolgt. Das Bild zeigt und misst\n"
+        "die optische Hebung und die Abplattung der Sonne, das Band der Totalreflexion, den\n"
+        "Sonnenreflex und das Schwert der Sonne auf bewegtem Wasser.\n"
+        "\n"
+        "Ohne Optionen fragt das Programm beim ersten Start fünf Fragen (j oder J ist ja) und bei\n"
+        "jedem Start sieben Zahlen ab; der Hilfetext auf dem Bildschirm erklärt sie. Es braucht\n"
+        "eine grafische Sitzung; auf einem Rechner ohne Bildschirm läuft es unter xvfb-run.",
+        {
+            {"Tasten im Bild",
+             {
+                 {"g", "die genaue, Strahl für Strahl berechnete Form der Sonne"},
+                 {"p", "die geometrische Position der Sonne an/aus"},
+                 {"d", "die Ergebnisse als Zeile an Untergangsdaten.txt anhängen"},
+                 {"s", "das Bild als Sonnenuntergang01.bmp, Sonnenuntergang02.bmp … speichern"},
+                 {"e", "fortlaufendes Neuzeichnen an/aus"},
+                 {"Esc", "neue Eingabe der Zahlen"},
+                 {"Strg+C", "das Programm beenden (im Dialog auch „Abbruch“ oder Esc)"},
+             }},
+            {"Dateien",
+             {
+                 {"Untergangsdaten.txt", "die Datenzeilen der Taste d, im Arbeitsverzeichnis"},
+                 {"Sonnenuntergang01.bmp",
+                  "die Bilder der Taste s (01, 02 …), im Arbeitsverzeichnis"},
+                 {"Sonnenuntergang.txt",
+                  "der Hilfetext, neben dem Programm oder als " SUNSET_INSTALLED_HELP_TEXT},
+             }},
+            {"Rückgabewert",
+             {
+                 {"0", "normales Ende, auch nach --hilfe und --version"},
+                 {"1", "die Hilfe oder die Version ließ sich nicht ausgeben"},
+                 {"2", "eine unbekannte Option oder ein falscher Wert"},
+             }},
+            {"Siehe auch",
+             {
+                 {"Sonnenuntergang-Serie",
+                  "dieselben Szenen ohne Fenster, als Tabelle und nummerierte Bilder"},
+             }},
+        },
+    };
+    return Usage;
+}
