@@ -2,6 +2,7 @@
 #include "colour/SpectralBands.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -140,4 +141,21 @@ TXyz BandSunCentreXyz(const TSpectralBand& Band, const TSpectralDepths& Depths,
         Result.Z += T * Weights.Weight[i][2];
     }
     return Result;
+}
+
+TSunRow MakeSunRow(const TSpectralBands& Bands, const TSpectralDepths& Depths,
+                   const TPathColumns* Paths, const double* ArrivalElevation, double SunAltitude,
+                   double SunRadius) {
+    TSunRow Row;
+    for (int b = 0; b < Bands.Count; ++b) {
+        const double Offset = (ArrivalElevation[b] - SunAltitude) / SunRadius;
+        if (!(Offset * Offset < 1)) {
+            Row.OffsetSquared[b] = std::numeric_limits<double>::infinity();
+            continue;
+        }
+        Row.OffsetSquared[b] = Offset * Offset;
+        Row.Centre[b] = BandSunCentreXyz(Bands.Band[b], Depths, Paths[b]);
+        Row.ReachSquared = std::max(Row.ReachSquared, 1 - Offset * Offset);
+    }
+    return Row;
 }

@@ -62,3 +62,34 @@ inline double BandLimbFactor(const TSpectralBand& Band, double DistanceSquared) 
     const double Mu = std::sqrt(1 - DistanceSquared);
     return LimbDarkening(Mu, Band.Limb);
 }
+
+// The sun's light along one row of the picture, made once per row from each band's
+// traced ray: the pixel at azimuth phi from the sun's (rad) lies at the angular distance
+// d_b with d_b^2 = (E_b - a)^2 + (phi cos a)^2 from the centre of band b's image (E_b the
+// ray's arrival elevation in band b, a the sun's geometric altitude; the sun is small
+// enough for the flat form), and sees sum_b BandLimbFactor((d_b / r)^2) Centre[b].
+struct TSunRow {
+    TXyz Centre[MaxSpectralBands];           // BandSunCentreXyz through band b's path
+    double OffsetSquared[MaxSpectralBands];  // ((E_b - a) / r)^2; infinite: no sun in band b
+    double ReachSquared = -1;  // (phi cos a / r)^2 below which a pixel may see the sun
+};
+
+// The row from each band's path columns (Paths[b]) and arrival elevation (rad,
+// ArrivalElevation[b]; NaN for a ray that does not reach space), the sun's geometric
+// altitude and radius (rad).
+TSunRow MakeSunRow(const TSpectralBands& Bands, const TSpectralDepths& Depths,
+                   const TPathColumns* Paths, const double* ArrivalElevation, double SunAltitude,
+                   double SunRadius);
+
+// The sun's light at the pixel with XSquared = (phi cos a / r)^2 on the row; zero off it.
+inline TXyz SunRowPixelXyz(const TSpectralBands& Bands, const TSunRow& Row, double XSquared) {
+    TXyz Sum;
+    if (!(XSquared < Row.ReachSquared)) return Sum;
+    for (int b = 0; b < Bands.Count; ++b) {
+        const double F = BandLimbFactor(Bands.Band[b], Row.OffsetSquared[b] + XSquared);
+        Sum.X += F * Row.Centre[b].X;
+        Sum.Y += F * Row.Centre[b].Y;
+        Sum.Z += F * Row.Centre[b].Z;
+    }
+    return Sum;
+}

@@ -89,9 +89,23 @@ TEncodingTable MakeEncodingTable() {
     return Table;
 }
 
-const TEncodingTable& EncodingTable() {
-    static const TEncodingTable Table = MakeEncodingTable();
-    return Table;
+// Made when the program loads, so that the pixels' lookups need no guard.
+const TEncodingTable EncodingTable = MakeEncodingTable();
+
+unsigned char EncodeInRange(double Linear) {
+    const int Cell = static_cast<int>(Linear * Cells);
+    return static_cast<unsigned char>(EncodingTable.Code[Cell] +
+                                      (Linear >= EncodingTable.Next[Cell] ? 1 : 0));
+}
+
+// x clamped to [0, 1], NaN to 0.
+double Clamp01(double x) {
+    return x > 0 ? (x < 1 ? x : 1) : 0;
+}
+
+// The 8-bit code of a linear value already within [0, 1].
+unsigned char EncodeClamped(double Linear) {
+    return Linear >= 1 ? 255 : EncodeInRange(Linear);
 }
 
 }  // namespace
@@ -134,9 +148,9 @@ TLinearRgb Expose(const TExposure& Exposure, const TXyz& Xyz) {
 TLinearRgb MapIntoGamut(const TLinearRgb& Rgb) {
     TLinearRgb Result = Rgb;
     const double Lowest = std::min({Rgb.R, Rgb.G, Rgb.B});
+    const double Y = SrgbLuminance(Rgb);
+    if (!(Y > 0)) return {};
     if (Lowest < 0) {
-        const double Y = SrgbLuminance(Rgb);
-        if (!(Y > 0)) return {};
         if (Rgb.G == Lowest && Rgb.R >= Rgb.B) {
             // Deep reds: the negative components go to 0 and the colour is scaled back to
             // its luminance.
@@ -149,10 +163,7 @@ TLinearRgb MapIntoGamut(const TLinearRgb& Rgb) {
             Result = {Y + s * (Rgb.R - Y), Y + s * (Rgb.G - Y), Y + s * (Rgb.B - Y)};
         }
     }
-    Result.R = std::clamp(Result.R, 0.0, 1.0);
-    Result.G = std::clamp(Result.G, 0.0, 1.0);
-    Result.B = std::clamp(Result.B, 0.0, 1.0);
-    return Result;
+    return {Clamp01(Result.R), Clamp01(Result.G), Clamp01(Result.B)};
 }
 
 double SrgbEncode(double Linear) {
@@ -163,16 +174,14 @@ double SrgbEncode(double Linear) {
 
 unsigned char SrgbByte(double Linear) {
     if (!(Linear > 0)) return 0;
-    if (Linear >= 1) return 255;
-    const TEncodingTable& Table = EncodingTable();
-    const int Cell = static_cast<int>(Linear * Cells);
-    const int Code = Table.Code[Cell] + (Linear >= Table.Next[Cell] ? 1 : 0);
-    return static_cast<unsigned char>(Code);
+    return EncodeClamped(Linear);
 }
 
 TRgb8 XyzToSrgb8(const TExposure& Exposure, const TXyz& Xyz) {
-    const TLinearRgb Rgb = MapIntoGamut(Expose(Exposure, Xyz));
-    return {SrgbByte(Rgb.R), SrgbByte(Rgb.G), SrgbByte(Rgb.B)};
+    TLinearRgb Rgb = Expose(Exposure, Xyz);
+    // Most pixels are within the gamut: only clipping at 1 is left for them.
+    if (!(Rgb.R >= 0 && Rgb.G >= 0 && Rgb.B >= 0)) Rgb = MapIntoGamut(Rgb);
+    return {EncodeClamped(Rgb.R), EncodeClamped(Rgb.G), EncodeClamped(Rgb.B)};
 }
 
 TLab XyzToLab(const TXyz& Xyz, const TXyz& White) {

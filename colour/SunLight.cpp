@@ -27,14 +27,6 @@ void LimbDarkeningCoefficients(double WavelengthNm, double A[6]) {
         A[k] /= Sum;
 }
 
-double LimbDarkening(double Mu, const double A[6]) {
-    // I(mu)/I(1) = sum A_k mu^k   (Neckel & Labs 1994)
-    double I = A[5];
-    for (int k = 4; k >= 0; --k)
-        I = I * Mu + A[k];
-    return I;
-}
-
 double DiscMeanIntensity(const double A[6]) {
     // <I>/I(1) = (1/pi) int I dOmega over the disc = 2 int_0^1 I(mu) mu dmu
     double Mean = 0;

@@ -168,6 +168,23 @@ TEST(GamutMapping, SpectralColoursKeepTheirHue) {
     }
 }
 
+// The pixel's whole way equals its steps one by one, for colours within and beyond the
+// gamut, overexposed ones and a NaN.
+TEST(GamutMapping, PixelPathEqualsItsSteps) {
+    const TExposure Exposure = MakeExposure(1.7);
+    for (int i = 0; i < 20000; ++i) {
+        const TXyz C{std::fmod(i * 0.6180339887, 1.3), std::fmod(i * 0.4142135623, 1.1),
+                     std::fmod(i * 0.7320508075, 1.4)};
+        const TLinearRgb Mapped = MapIntoGamut(Expose(Exposure, C));
+        const TRgb8 Whole = XyzToSrgb8(Exposure, C);
+        ASSERT_EQ(Whole.R, SrgbByte(Mapped.R)) << i;
+        ASSERT_EQ(Whole.G, SrgbByte(Mapped.G)) << i;
+        ASSERT_EQ(Whole.B, SrgbByte(Mapped.B)) << i;
+    }
+    const TRgb8 Nan = XyzToSrgb8(Exposure, {std::nan(""), 0.5, 0.5});
+    EXPECT_EQ(Nan.R + Nan.G + Nan.B, 0);
+}
+
 TEST(ColourChecks, LabAndHueOfKnownColours) {
     const TXyz White{0.9505, 1, 1.089};
     const TLab OfWhite = XyzToLab(White, White);

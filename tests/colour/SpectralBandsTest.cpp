@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -128,6 +129,45 @@ TEST(SpectralBandColour, DiscCentreExactAndLimbClose) {
     EXPECT_EQ(BandLimbFactor(Bands.Band[1], 1), 0);
     EXPECT_EQ(BandLimbFactor(Bands.Band[1], 4), 0);
     EXPECT_NEAR(BandLimbFactor(Bands.Band[1], 0), 1, 1e-14);
+}
+
+// A row of the picture: each band's image of the sun crossed at its own height; a pixel
+// beyond every band's chord or a band whose ray never reaches space adds nothing.
+TEST(SpectralBandColour, RowOfThePicture) {
+    const TExtinctionParameters Air;
+    const TSpectralDepths Depths = MakeSpectralDepths(Air);
+    const TSpectralBands Bands = MakeSpectralBands(PixelAngle(2000), 35 * 60 * ArcSecond);
+    const double SunRadius = 0.25 * Degree, SunAltitude = 0.3 * Degree;
+    TPathColumns Paths[MaxSpectralBands];
+    double Arrival[MaxSpectralBands];
+    for (int b = 0; b < Bands.Count; ++b) {
+        Paths[b] = StraightLineColumns(Air, 89.7 * Degree, EarthRadius);
+        // The bluer bands' rays arrive higher: the row lies nearer their image's top.
+        Arrival[b] = SunAltitude + SunRadius * (0.9 - 0.01 * b);
+    }
+    Arrival[0] = std::nan("");  // the blue band's ray stays in the air
+    const TSunRow Row = MakeSunRow(Bands, Depths, Paths, Arrival, SunAltitude, SunRadius);
+    EXPECT_NEAR(Row.ReachSquared, 1 - std::pow(0.9 - 0.01 * (Bands.Count - 1), 2), 1e-12);
+    for (const double x : {0.0, 0.2, 0.4}) {
+        SCOPED_TRACE(x);
+        TXyz Expected;
+        for (int b = 1; b < Bands.Count; ++b) {
+            const double d = 0.9 - 0.01 * b;
+            const double F = BandLimbFactor(Bands.Band[b], d * d + x * x);
+            const TXyz C = BandSunCentreXyz(Bands.Band[b], Depths, Paths[b]);
+            Expected.X += F * C.X, Expected.Y += F * C.Y, Expected.Z += F * C.Z;
+        }
+        const TXyz Pixel = SunRowPixelXyz(Bands, Row, x * x);
+        EXPECT_NEAR(Pixel.X, Expected.X, 1e-15);
+        EXPECT_NEAR(Pixel.Y, Expected.Y, 1e-15);
+        EXPECT_NEAR(Pixel.Z, Expected.Z, 1e-15);
+        EXPECT_GT(Pixel.Y, 0);
+    }
+    EXPECT_EQ(SunRowPixelXyz(Bands, Row, 0.5).Y, 0);
+    // A row that misses the sun in every band has no reach.
+    for (int b = 0; b < Bands.Count; ++b)
+        Arrival[b] = SunAltitude + 1.5 * SunRadius;
+    EXPECT_LT(MakeSunRow(Bands, Depths, Paths, Arrival, SunAltitude, SunRadius).ReachSquared, 0);
 }
 
 // Along the dispersed upper rim at 2000 mm the bands' pixels differ from those of every

@@ -1,0 +1,79 @@
+// Cost of the colour work of a true-colour picture of 1050 x 1050 pixels, without the
+// tracing, for the sun at the horizon: at 200 mm (4 bands, the sun 76 rows high) and at
+// 2000 mm, the worst case (19 bands, the sun filling 40 % of the picture).
+// Per row the bands' disc-centre light and the sky's single scattering; per pixel the
+// bands' limb darkening or the sky's phase functions, and the 8-bit sRGB colour. The path
+// columns stand in for the tracer's (computed once, outside the timing).
+#include "colour/AirMass.h"
+#include "colour/Sky.h"
+#include "colour/SpectralBands.h"
+#include "colour/Srgb.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Degree = Pi / 180;
+constexpr int Size = 1050;
+
+void ColourOfATrueColourPicture(benchmark::State& State) {
+    const TExtinctionParameters Air;
+    const double Pixel = 2 * std::atan(12 / static_cast<double>(State.range(0))) / Size;
+    const double SunRadius = 0.25 * Degree, SunAltitude = 0.25 * Degree;
+    const TSpectralBands Bands = MakeSpectralBands(Pixel, 35.0 / 60 * Degree);
+    const TSpectralDepths Depths = MakeSpectralDepths(Air);
+    // Rows from +Size/2 pixels down; one column set per row from a straight line.
+    std::vector<TPathColumns> Columns(Size);
+    for (int Row = 0; Row < Size; ++Row)
+        Columns[Row] = StraightLineColumns(
+            Air, Pi / 2 - std::max(0.0, SunAltitude + (Size / 2 - Row) * Pixel), 6370e3);
+    // Each band's image of the sun's centre stands a little higher the bluer it is.
+    std::vector<double> Shift(Bands.Count);
+    for (int b = 0; b < Bands.Count; ++b)
+        Shift[b] =
+            2000 * Degree / 3600 *
+            (CiddorRefractivity(Bands.Band[b].TraceWavelengthNm) / CiddorRefractivity(590) - 1);
+    std::vector<double> CosAzimuth(Size);
+    for (int Column = 0; Column < Size; ++Column)
+        CosAzimuth[Column] = std::cos((Column - Size / 2) * Pixel);
+    std::vector<TRgb8> Image(Size * Size);
+    const double Scale = 1 / (SunRadius * SunRadius);
+    for (auto _ : State) {
+        const TSky Sky = MakeSky(Air, SunAltitude, 2, 6370e3);
+        TXyz Peak;
+        for (int b = 0; b < Bands.Count; ++b) {
+            const TXyz C = BandSunCentreXyz(Bands.Band[b], Depths, Columns[Size / 2]);
+            Peak.X += C.X, Peak.Y += C.Y, Peak.Z += C.Z;
+        }
+        const TExposure Exposure = MakeExposure(ExposureScaleForPeak(Peak));
+        for (int Row = 0; Row < Size; ++Row) {
+            const double Elevation = SunAltitude + (Size / 2 - Row) * Pixel;
+            TPathColumns Paths[MaxSpectralBands];
+            double Arrival[MaxSpectralBands];
+            for (int b = 0; b < Bands.Count; ++b) {
+                Paths[b] = Columns[Row];
+                Arrival[b] = Elevation - Shift[b];
+            }
+            const TSunRow Sun = MakeSunRow(Bands, Depths, Paths, Arrival, SunAltitude, SunRadius);
+            const TSkyRow SkyLight = SkyRow(Sky, Elevation);
+            const double A = std::sin(Elevation) * std::sin(SunAltitude);
+            const double B = std::cos(Elevation) * std::cos(SunAltitude);
+            for (int Column = 0; Column < Size; ++Column) {
+                const double x = (Column - Size / 2) * Pixel * std::cos(SunAltitude);
+                const double XSquared = x * x * Scale;
+                const TXyz Light = XSquared < Sun.ReachSquared
+                                       ? SunRowPixelXyz(Bands, Sun, XSquared)
+                                       : SkyPixelXyz(Sky, SkyLight, A + B * CosAzimuth[Column]);
+                Image[Row * Size + Column] = XyzToSrgb8(Exposure, Light);
+            }
+        }
+        benchmark::DoNotOptimize(Image.data());
+    }
+}
+BENCHMARK(ColourOfATrueColourPicture)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
