@@ -1,10 +1,13 @@
 // Prints the colour figures of docs/physics.md from the colour physics of colour/:
-//   colour_table sun       the sun's colour (sRGB) and dimming against its apparent altitude
+//   colour_table sun [T]   the sun's colour (sRGB) and dimming against its apparent altitude,
+//                          for the vertical aerosol optical depth T at 500 nm (default 0.05)
 //   colour_table bands     the traced wavelengths for several focal lengths
 //   colour_table study     the error of the bands at the sun's upper rim, and of point samples
 //   colour_table airmass   Kasten & Young beside the straight-line air masses
+//   colour_table sky       the single-scattering sky in the sun's azimuth and opposite it
 // Without the tracer, the path columns are the stand-ins of StraightLineColumns.
 #include "colour/AirMass.h"
+#include "colour/Sky.h"
 #include "colour/SpectralBands.h"
 #include "colour/Srgb.h"
 #include "support/ColourRim.h"
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +43,14 @@ void PrintSun(const TExtinctionParameters& Air) {
 }
 
 void PrintBands() {
+    // The image at each wavelength above the one at 700 nm, for the Pulkovo horizontal
+    // refraction 1976.3" at 590 nm: R_h (r(lambda) - r(700)) / r(590).
+    std::printf("| wavelength | 1e6 (n - 1) | above the 700 nm image at the horizon |\n");
+    std::printf("|---:|---:|---:|\n");
+    for (const double Lambda : {400.0, 450.0, 500.0, 530.0, 550.0, 600.0, 650.0, 700.0})
+        std::printf("| %g nm | %.3f | %.1f\" |\n", Lambda, 1e6 * CiddorRefractivity(Lambda),
+                    1976.3 * (CiddorRefractivity(Lambda) - CiddorRefractivity(700)) /
+                        CiddorRefractivity(590));
     for (const double F : {50.0, 200.0, 500.0, 1000.0, 2000.0}) {
         const TSpectralBands Bands = MakeSpectralBands(PixelAngle(F), 35 * 60 * ArcSecond);
         std::printf("f = %g mm (pixel %.2f\"): %d bands, traced at", F, PixelAngle(F) / ArcSecond,
@@ -122,10 +134,32 @@ void PrintAirMass(const TExtinctionParameters& Air) {
     }
 }
 
+void PrintSky(const TExtinctionParameters& Air) {
+    std::printf("Radiance Y in units of the unattenuated sun's mean over its disc\n");
+    std::printf("| sun | elevation | towards the sun: sRGB; Y | opposite: sRGB; Y |\n");
+    std::printf("|---:|---:|---|---|\n");
+    for (const double Sun : {30.0, 5.0, 0.5, -2.0}) {
+        const TSky Sky = MakeSky(Air, Sun * Degree, 2, EarthRadius);
+        for (const double Elevation : {0.5, 5.0, 30.0, 90.0}) {
+            const TSkyRow Row = SkyRow(Sky, Elevation * Degree);
+            std::printf("| %g° | %g° |", Sun, Elevation);
+            for (const double Azimuth : {0.0, 180.0}) {
+                const TXyz C = SkyPixelXyz(
+                    Sky, Row,
+                    CosScatteringAngle(Elevation * Degree, Azimuth * Degree, Sun * Degree));
+                const TRgb8 Rgb = ColourOf(C);
+                std::printf(" %d, %d, %d; %.1e |", Rgb.R, Rgb.G, Rgb.B, C.Y);
+            }
+            std::printf("\n");
+        }
+    }
+}
+
 }  // namespace
 
 int main(int Count, char** Arguments) {
-    const TExtinctionParameters Air;
+    TExtinctionParameters Air;
+    if (Count > 2) Air.AerosolDepth500 = std::atof(Arguments[2]);
     const char* What = Count > 1 ? Arguments[1] : "sun";
     if (std::strcmp(What, "sun") == 0)
         PrintSun(Air);
@@ -135,8 +169,10 @@ int main(int Count, char** Arguments) {
         PrintStudy(Air);
     else if (std::strcmp(What, "airmass") == 0)
         PrintAirMass(Air);
+    else if (std::strcmp(What, "sky") == 0)
+        PrintSky(Air);
     else {
-        std::fprintf(stderr, "colour_table sun|bands|study|airmass\n");
+        std::fprintf(stderr, "colour_table sun [T]|bands|study|airmass|sky\n");
         return 2;
     }
     return 0;
