@@ -123,8 +123,11 @@ TSpectralBands MakeSpectralBands(double PixelAngle, double HorizonRefraction) {
         HorizonRefraction *
         (BoundaryRefractivity(FirstRedSample) - BoundaryRefractivity(SpectrumCount)) /
         CiddorRefractivity(ReferenceWavelengthNm);
-    const int RedBands =
-        std::clamp(static_cast<int>(std::ceil(Spread / PixelAngle)), MinRedBands, MaxRedBands);
+    // Clamped before the conversion, so that a zero or NaN pixel angle gives the most bands.
+    const double Wanted = std::ceil(Spread / PixelAngle);
+    const int RedBands = Wanted >= MinRedBands
+                             ? static_cast<int>(std::min<double>(Wanted, MaxRedBands))
+                             : (Wanted < MinRedBands ? MinRedBands : MaxRedBands);
     // A quarter as many below 480 nm: their images spread as far, but the sun is low
     // enough for that to show only where the blue has faded.
     return MakeSpectralBandsOfCount(RedBands, (RedBands + 3) / 4);

@@ -141,6 +141,12 @@ double ExposureScaleForPeak(const TXyz& Peak) {
     return 1 / std::max({Rgb.R, Rgb.G, Rgb.B});
 }
 
+double FixedExposureScale(double Stops) {
+    double Unattenuated[SpectrumCount];
+    std::fill(Unattenuated, Unattenuated + SpectrumCount, 1.0);
+    return ExposureScaleForPeak(SunPointXyz(Unattenuated, 1)) / std::exp2(Stops);
+}
+
 TLinearRgb Expose(const TExposure& Exposure, const TXyz& Xyz) {
     return Apply(Exposure.Matrix, Xyz);
 }

@@ -50,6 +50,10 @@ TExposure MakeExposure(double Scale);
 TLinearRgb WhiteBalanced(const TXyz& Xyz);
 // The Scale that puts the largest white-balanced linear component of Peak at 1.
 double ExposureScaleForPeak(const TXyz& Peak);
+// A fixed exposure, the same for every picture of a series: the Scale that puts the
+// unattenuated sun's centre at full scale, divided by 2^Stops. One magnitude of the sun's
+// dimming is 1.33 stops (log2 of 10^0.4).
+double FixedExposureScale(double Stops);
 TLinearRgb Expose(const TExposure& Exposure, const TXyz& Xyz);
 
 // Into the gamut at constant luminance (above), then clipping to [0, 1].

@@ -78,6 +78,10 @@ TEST(SpectralBandLayout, OneBandPerPixelOfDispersion) {
             EXPECT_LT(Largest, 1.5 * Pixel);
         }
     }
+    // A zero or NaN pixel angle gets the most bands, a huge one the fewest.
+    EXPECT_EQ(MakeSpectralBands(0, Horizon).Count, 25);
+    EXPECT_EQ(MakeSpectralBands(std::nan(""), Horizon).Count, 25);
+    EXPECT_EQ(MakeSpectralBands(1e300, Horizon).Count, 4);
     for (const int Red : {1, 3, 8, 20})
         for (const int Blue : {1, 2, 5})
             ExpectPartition(MakeSpectralBandsOfCount(Red, Blue));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -76,6 +77,27 @@ TEST(SunColour, RedderAndFainterAsItSinks) {
     EXPECT_LT(HueDegrees(Red.Colour), 5);
     EXPECT_GT(Saturation(Red.Colour), 0.99);
     EXPECT_GT(Red.Dimming, 18);
+}
+
+// The fixed exposure: at 0 stops the unattenuated sun's centre just fills the scale, and
+// every stop halves it. The sun at the horizon is 7.9 magnitudes (10.5 stops) fainter in
+// Y, but its red channel only 8.8 stops: 9 stops more fill the scale again.
+TEST(SunExposure, FixedStopsFromTheUnattenuatedSun) {
+    double Unattenuated[SpectrumCount];
+    std::fill(Unattenuated, Unattenuated + SpectrumCount, 1.0);
+    const TXyz Centre = SunPointXyz(Unattenuated, 1);
+    const TLinearRgb Full = Expose(MakeExposure(FixedExposureScale(0)), Centre);
+    EXPECT_NEAR(std::max({Full.R, Full.G, Full.B}), 1, 1e-12);
+    const TLinearRgb Half = Expose(MakeExposure(FixedExposureScale(1)), Centre);
+    EXPECT_NEAR(std::max({Half.R, Half.G, Half.B}), 0.5, 1e-12);
+    // The centre is brighter than the disc's mean by 1 / <I>, about 1.25 in the visible.
+    EXPECT_NEAR(Centre.Y, 1.24, 0.02);
+    const TExtinctionParameters Air;
+    double T[SpectrumCount];
+    PathTransmission(MakeSpectralDepths(Air), StraightLineColumns(Air, 90 * Degree, EarthRadius),
+                     T);
+    const TLinearRgb Low = Expose(MakeExposure(FixedExposureScale(-9)), SunPointXyz(T, 1));
+    EXPECT_NEAR(std::max({Low.R, Low.G, Low.B}), 1.14, 0.02);
 }
 
 }  // namespace
