@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         return ExitCode;
 
     QApplication Application(argc, argv);
+    SetApplicationIdentity();
 
     DefaultsDone = false;
     Grundfenster = new TGrundfenster;

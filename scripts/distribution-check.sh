@@ -34,9 +34,10 @@ expected=(
   usr/bin/Sonnenuntergang-Serie
   usr/share/sonnenuntergang/Sonnenuntergang.txt
   usr/share/man/man1/Sonnenuntergang.1
-  usr/share/applications/de.sonnenuntergang.Sonnenuntergang.desktop
-  usr/share/icons/hicolor/scalable/apps/de.sonnenuntergang.Sonnenuntergang.svg
-  usr/share/metainfo/de.sonnenuntergang.Sonnenuntergang.metainfo.xml
+  usr/share/applications/de.sonnenuntergang.sonnenuntergang.desktop
+  usr/share/icons/hicolor/scalable/apps/de.sonnenuntergang.sonnenuntergang.svg
+  usr/share/icons/hicolor/128x128/apps/de.sonnenuntergang.sonnenuntergang.png
+  usr/share/metainfo/de.sonnenuntergang.sonnenuntergang.metainfo.xml
 )
 for file in "${expected[@]}"; do
   [ -e "$stage/$file" ] || { echo "not installed: /$file" >&2; exit 1; }

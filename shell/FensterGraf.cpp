@@ -9,6 +9,7 @@
 #include "shell/BuildInfo.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPaintEvent>
@@ -50,6 +51,14 @@ std::string InstalledHelpFileNameOf(const std::string& ExecutablePath) {
     if (ExecutablePath.empty()) return {};
     const std::filesystem::path Folder = std::filesystem::path(ExecutablePath).parent_path();
     return (Folder / SUNSET_HELP_TEXT_FROM_BINDIR).lexically_normal().string();
+}
+
+void SetApplicationIdentity() {
+    QGuiApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+    QGuiApplication::setDesktopFileName(QStringLiteral(SUNSET_APP_ID));
+    QGuiApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(SUNSET_APP_ID),
+                         QIcon(QStringLiteral(":/sonnenuntergang/" SUNSET_APP_ID ".png"))));
 }
 
 namespace {

@@ -27,6 +27,15 @@ std::string HelpFileNameOf(const std::string& ExecutablePath);
 // The installed help text of an executable installed at ExecutablePath.
 std::string InstalledHelpFileNameOf(const std::string& ExecutablePath);
 
+// The name that is the main window's class (WM_CLASS), as the desktop entry's
+// StartupWMClass names it.
+inline constexpr const char* ApplicationName = "Sonnenuntergang";
+// Makes the application known to the desktop as its menu entry describes it: the
+// application name (the window class), the desktop entry's name (the Wayland app id),
+// and the window icon: the icon theme's icon of the application id (the installed one),
+// else the icon built into the program. Called once the QApplication exists.
+void SetApplicationIdentity();
+
 class TGrundfenster : public QWidget {
 public:
     TGrundfenster();

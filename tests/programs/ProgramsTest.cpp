@@ -50,7 +50,7 @@ std::string ReadFile(const QString& Name) {
 // The newest release of the AppStream metadata: the version the programs must name.
 std::string ReleasedVersion() {
     const QString Metainfo = QString::fromStdString(
-        ReadFile(SUNSET_SOURCE_DIR "/data/de.sonnenuntergang.Sonnenuntergang.metainfo.xml"));
+        ReadFile(SUNSET_SOURCE_DIR "/data/de.sonnenuntergang.sonnenuntergang.metainfo.xml"));
     const QRegularExpressionMatch Match =
         QRegularExpression("<release version=\"([^\"]+)\"").match(Metainfo);
     return Match.hasMatch() ? Match.captured(1).toStdString() : "<none>";
