@@ -2,8 +2,10 @@
 // can be fuzzed on its own (tests/fuzz).
 #include "graphics/KernGraf.h"
 
+#include <locale.h>
 #include <algorithm>
-#include <cmath>
+#include <cerrno>
+#include <cstdlib>
 
 namespace {
 
@@ -11,31 +13,16 @@ bool IsDigit(char C) {
     return C >= '0' && C <= '9';
 }
 
-// 10^N (N >= 0): exact up to 10^27, which the 64-bit mantissa holds.
-Extended TenToThe(int N) {
-    if (N > 27) return powl(10.0L, Extended(N));
-    Extended Power = 1;
-    for (int i = 0; i < N; ++i)
-        Power *= 10;
-    return Power;
-}
-
-// Value * 10^Power. Mantissas built from digits lie in [1, 1.2e4932] (or are 0 or
-// inf), so powers beyond +-20000 change nothing but give 0 or inf; the steps of at
-// most 4000 stay inside the extended range.
-Extended ScaleByTen(Extended Value, long long Power) {
-    constexpr long long Limit = 20000, Step = 4000;
-    Power = std::clamp(Power, -Limit, Limit);
-    while (Power > 0) {
-        const long long N = std::min(Power, Step);
-        Value *= TenToThe(int(N));
-        Power -= N;
-    }
-    while (Power < 0) {
-        const long long N = std::min(-Power, Step);
-        Value /= TenToThe(int(N));
-        Power += N;
-    }
+// The C library's conversion in the "C" locale, whose decimal point is the point
+// whatever locale Qt installs at start-up. It reads all the digits exactly and rounds
+// once to the nearest extended number (halves to even), so a long mantissa with a
+// compensating exponent keeps its value; beyond the extended range it gives
+// +-infinity or 0. (std::from_chars leaves the value unset beyond the range.)
+Extended ConvertNumber(const char* Number) {
+    static const locale_t PointLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const int SavedErrno = errno;  // a result beyond the range sets ERANGE
+    const Extended Value = strtold_l(Number, nullptr, PointLocale);
+    errno = SavedErrno;
     return Value;
 }
 
@@ -56,32 +43,28 @@ void StrToReal(const std::string& Text, Extended& Value, int& ErrorPos) {
     if (i < End && (Text[i] == '+' || Text[i] == '-')) Negative = Text[i++] == '-';
     if (i == End) return FailAt(End);
 
-    // Digits, then optionally a point and digits: value * 10 + digit for each.
-    // Either digit run may be missing, but not both without a point ("e5" is no number).
-    Extended Mantissa = 0;
-    long long FractionDigits = 0;
+    // Digits, then optionally a point and digits. Either digit run may be missing, but
+    // not both without a point ("e5" is no number); a point alone is 0.
     const std::size_t MantissaStart = i;
+    bool MantissaDigits = false;
     for (; i < End && IsDigit(Text[i]); ++i)
-        Mantissa = Mantissa * 10 + (Text[i] - '0');
+        MantissaDigits = true;
     if (i == MantissaStart && Text[i] != '.') return FailAt(i);
     if (i < End && Text[i] == '.')
-        for (++i; i < End && IsDigit(Text[i]); ++i, ++FractionDigits)
-            Mantissa = Mantissa * 10 + (Text[i] - '0');
+        for (++i; i < End && IsDigit(Text[i]); ++i)
+            MantissaDigits = true;
 
     // Optionally E or e, a sign and at least one digit.
-    long long Exponent = 0;
     if (i < End && (Text[i] == 'E' || Text[i] == 'e')) {
         ++i;
-        bool NegativeExponent = false;
-        if (i < End && (Text[i] == '+' || Text[i] == '-')) NegativeExponent = Text[i++] == '-';
+        if (i < End && (Text[i] == '+' || Text[i] == '-')) ++i;
         if (i == End || !IsDigit(Text[i])) return FailAt(i);
-        constexpr long long Saturation = 1000000000;  // far beyond any finite result
-        for (; i < End && IsDigit(Text[i]); ++i)
-            if (Exponent < Saturation) Exponent = Exponent * 10 + (Text[i] - '0');
-        if (NegativeExponent) Exponent = -Exponent;
+        while (i < End && IsDigit(Text[i]))
+            ++i;
     }
     if (i != End) return FailAt(i);
 
-    Value = ScaleByTen(Mantissa, Exponent - FractionDigits);
+    // The validated digits, point and exponent up to the text's end, read at once.
+    if (MantissaDigits) Value = ConvertNumber(Text.c_str() + MantissaStart);
     if (Negative) Value = -Value;
 }

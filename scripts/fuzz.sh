@@ -21,14 +21,15 @@ mkdir -p build-fuzz/corpus
 binary=build-fuzz/strtoreal_fuzz
 sources=(tests/fuzz/StrToRealFuzz.cpp graphics/KernGrafNumber.cpp)
 if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" graphics/KernGraf.h tests/support/NumberSyntax.h \
-     -newer "$binary" 2>/dev/null)" ]; then
+     tests/support/ExactDecimal.h -newer "$binary" 2>/dev/null)" ]; then
   "$clang" -std=c++20 -O2 -g -I. -fno-omit-frame-pointer -fno-math-errno \
     -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all \
     "${sources[@]}" -o "$binary"
 fi
 
 # A few seeds; libFuzzer keeps what it finds in build-fuzz/corpus.
-for seed in "6370" "-273.15" "1e5000" " .5E-3" "1,000.5"; do
+long_one="1$(printf '%04000d' 0)e-4000"  # 1, written with 4000 zeros and a compensating exponent
+for seed in "6370" "-273.15" "1e5000" " .5E-3" "1,000.5" "$long_one"; do
   printf '%s' "$seed" >"build-fuzz/corpus/seed-$(printf '%s' "$seed" | md5sum | cut -c1-8)"
 done
 
@@ -36,5 +37,5 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 limit=(-max_total_time="$seconds")
 [ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS")
-exec "$binary" "${limit[@]}" -max_len=64 -dict=tests/fuzz/StrToReal.dict \
+exec "$binary" "${limit[@]}" -max_len=4096 -dict=tests/fuzz/StrToReal.dict \
   -artifact_prefix=build-fuzz/ -print_final_stats=1 "$@" build-fuzz/corpus

@@ -1,7 +1,8 @@
 // libFuzzer target of the number conversion: on any bytes it must not crash, stay
 // clean under AddressSanitizer and UndefinedBehaviorSanitizer, take exactly the texts
 // of the reference syntax, refuse the others at the reference position, and give a
-// taken text the value the C library reads. Built and run by scripts/fuzz.sh.
+// taken text the nearest extended number as the reference's exact arithmetic finds it.
+// Built and run by scripts/fuzz.sh (inputs of up to 4096 bytes).
 #include "graphics/KernGraf.h"
 #include "tests/support/NumberSyntax.h"
 
@@ -25,9 +26,6 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-    // The reference's regular expressions recurse on long texts; the dialogue's texts
-    // are short.
-    if (Size > 256) return -1;
     const std::string Text(reinterpret_cast<const char*>(Data), Size);
     Extended Value = 0;
     int ErrorPos = -1;
@@ -35,11 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const int Expected = number_syntax::ErrorPos(Text);
     if (ErrorPos != Expected) Fail(Text, "wrong ErrorPos", ErrorPos, Expected);
     if (ErrorPos == 0) {
-        if (std::isnan(Value)) Fail(Text, "not a number", 0, 0);
-        long double Reference = 0;
-        if (number_syntax::ReferenceValue(Text, Reference) &&
-            (std::signbit(Value) != std::signbit(Reference) ||
-             std::fabs(Value - Reference) > 1e-17L * std::fabs(Reference)))
+        // The nearest extended number, to the bit and the sign of a zero.
+        const long double Reference = number_syntax::ReferenceValue(Text);
+        if (!(Value == Reference) || std::signbit(Value) != std::signbit(Reference))
             Fail(Text, "wrong value", 0, 0);
     }
     return 0;

@@ -2,14 +2,16 @@
 // blanks, an optional sign, digits with an optional point and digits (one of the two
 // digit runs may be missing; a point alone is a number), an optional exponent of E or
 // e, an optional sign and at least one digit, and nothing after it. Written with
-// regular expressions, apart from the converter it checks.
+// regular expressions, apart from the converter it checks; the values by exact integer
+// arithmetic.
 #pragma once
 
-#include <locale.h>
-#include <cmath>
-#include <cstdlib>
+#include "tests/support/ExactDecimal.h"
+
+#include <algorithm>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace number_syntax {
 
@@ -28,50 +30,71 @@ inline bool Continuable(const std::string& Text) {
     return std::regex_match(Text, Prefix);
 }
 
+// The text with every run of digits and every run of blanks shortened to one character,
+// and for each character of it the length of the text up to the end of its run. The
+// syntax never counts digits or blanks, so each prefix of the short text can still
+// become a number exactly when the text's matching prefix can; and the regular
+// expressions, which recurse along what they match, stay shallow on texts of any length.
+struct TShortText {
+    std::string Text;
+    std::vector<std::size_t> RunEnds;
+};
+inline TShortText Shortened(const std::string& Text) {
+    auto IsRun = [](char C) { return C == ' ' || (C >= '0' && C <= '9'); };
+    auto Kind = [](char C) { return C == ' ' ? ' ' : '0'; };
+    TShortText Short;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        if (i > 0 && IsRun(Text[i]) && IsRun(Text[i - 1]) && Kind(Text[i]) == Kind(Text[i - 1])) {
+            Short.RunEnds.back() = i + 1;
+            continue;
+        }
+        Short.Text += Text[i];
+        Short.RunEnds.push_back(i + 1);
+    }
+    return Short;
+}
+
 // 0 for a number, else the 1-based position of the first character that cannot be
 // taken: the first character after the longest prefix that can still become a number,
 // or the position after the end when the whole text can (it stops too early).
 inline int ErrorPos(const std::string& Text) {
-    if (Accepted(Text)) return 0;
+    const TShortText Short = Shortened(Text);
+    if (Accepted(Short.Text)) return 0;
     // Every prefix of a continuable text is continuable (the empty text is): halve the
     // span between the longest known continuable length and the shortest known other.
-    std::size_t Taken = 0, Refused = Text.size() + 1;
+    std::size_t Taken = 0, Refused = Short.Text.size() + 1;
     while (Refused - Taken > 1) {
         const std::size_t Middle = Taken + (Refused - Taken) / 2;
-        (Continuable(Text.substr(0, Middle)) ? Taken : Refused) = Middle;
+        (Continuable(Short.Text.substr(0, Middle)) ? Taken : Refused) = Middle;
     }
-    return int(Taken) + 1;
+    return Taken == 0 ? 1 : int(Short.RunEnds[Taken - 1]) + 1;
 }
 
-// The value of an accepted text by the C library's own conversion, for texts whose
-// digits fit the 64-bit mantissa; false when the comparison would not be fair (too
-// many digits, or a result near the ends of the extended range).
-inline bool ReferenceValue(const std::string& Text, long double& Value) {
-    std::string Plain;
-    int Digits = 0;
-    bool Mantissa = true, MantissaDigits = false;
+// The value of an accepted text, exactly rounded (tests/support/ExactDecimal.h): its
+// digits as one integer, scaled by the power of ten of its exponent and its point.
+inline long double ReferenceValue(const std::string& Text) {
+    std::string Digits;
+    long long Exponent = 0, FractionDigits = 0;
+    bool Negative = false, NegativeExponent = false, InFraction = false, InExponent = false;
     for (char C : Text) {
         if (C == ' ') continue;
-        if (C == 'e' || C == 'E') {
-            if (!MantissaDigits) Plain += '0';
-            Mantissa = false;
+        if (C == '-' || C == '+') {
+            (InExponent ? NegativeExponent : Negative) = C == '-';
+        } else if (C == '.') {
+            InFraction = true;
+        } else if (C == 'e' || C == 'E') {
+            InExponent = true;
+        } else if (InExponent) {
+            // Exponents beyond 10^15 give 0 or infinity for any text of fewer digits.
+            Exponent = std::min(Exponent * 10 + (C - '0'), 1000000000000000LL);
+        } else {
+            Digits += C;
+            if (InFraction) ++FractionDigits;
         }
-        if (Mantissa && C >= '0' && C <= '9') {
-            MantissaDigits = true;
-            if (++Digits > 18) return false;
-        }
-        Plain += C;
     }
-    if (!MantissaDigits && Mantissa) Plain += '0';
-    // Exponents that long would saturate; keep to the normal range.
-    const std::size_t E = Plain.find_first_of("eE");
-    if (E != std::string::npos && Plain.size() - E > 7) return false;
-    // In the "C" locale: Qt installs the user's locale at start-up, whose decimal comma
-    // the C library would read instead of the point.
-    static const locale_t PointLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    Value = strtold_l(Plain.c_str(), nullptr, PointLocale);
-    const long double Size = std::fabs(Value);
-    return Size == 0 || (Size > 1e-4900L && Size < 1e4900L);
+    const long double Size =
+        exact_decimal::Nearest(Digits, (NegativeExponent ? -Exponent : Exponent) - FractionDigits);
+    return Negative ? -Size : Size;
 }
 
 }  // namespace number_syntax

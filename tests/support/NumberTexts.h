@@ -1,6 +1,6 @@
 // Texts for the number input's property tests: the edge cases of the syntax, and
 // random texts that mostly look like numbers (built from the syntax's pieces, then
-// sometimes damaged), with a few of arbitrary bytes.
+// sometimes damaged), with a few of arbitrary bytes; and random long ones.
 #pragma once
 
 #include <random>
@@ -135,6 +135,46 @@ inline std::string RandomText(std::mt19937_64& Random) {
                 if (At < Text.size()) Text.erase(At, 1);
                 break;
         }
+    }
+    return Text;
+}
+
+// A random long text: hundreds or thousands of digits, mostly a number whose value lies
+// well inside the extended range (a long mantissa with a compensating exponent, or
+// long runs of zeros), sometimes near its ends, sometimes damaged by one character.
+inline std::string RandomLongText(std::mt19937_64& Random) {
+    auto Digits = [&](std::size_t Count) {
+        std::string D;
+        for (; Count > 0; --Count)
+            D += char('0' + Random() % 10);
+        return D;
+    };
+    const std::size_t Length = 100 + Random() % 3000;
+    std::string Text;
+    switch (Random() % 4) {
+        case 0:  // 1 and zeros, scaled back: 1000...0e-N
+            Text = Digits(1 + Random() % 20) + std::string(Length, '0') + "e-" +
+                   std::to_string(Length + Random() % 40);
+            break;
+        case 1:  // 0.000...0ddd e+N
+            Text = "0." + std::string(Length, '0') + Digits(1 + Random() % 30) + "E+" +
+                   std::to_string(Length - 20 + Random() % 60);
+            break;
+        case 2: {  // any digits with a point, any exponent up to the range's ends
+            Text = Digits(Length);
+            Text.insert(Random() % Text.size(), 1, '.');
+            const long long Exponent = (long long)(Random() % 20000) - 10000;
+            Text += "e" + std::to_string(Exponent);
+            break;
+        }
+        default:  // many digits and no exponent
+            Text = Digits(Length);
+            break;
+    }
+    if (Random() % 2) Text.insert(0, Random() % 2 ? "-" : " +");
+    if (Random() % 8 == 0) {
+        const char Damage[] = " .eE+-,x";
+        Text.insert(Random() % (Text.size() + 1), 1, Damage[Random() % 8]);
     }
     return Text;
 }
