@@ -1,6 +1,6 @@
 // The seven numbers of a start: their conversions into the units of the optics and
 // the values that cannot be computed with. The dialogue and the series tool share them.
-#include "graphics/Encoding.h"
+#include "graphics/ModulGraf.h"
 #include "scene/Scene.h"
 
 #include <cmath>
@@ -46,11 +46,13 @@ const TNumberRule FocalLengthRule{"Die Brennweite", "Die Brennweite muss größe
                                   "Die Brennweite darf höchstens 100000 mm betragen"};
 
 std::string NumberRefusal(const TNumberRule& Rule, Extended Value, const std::string& Text) {
-    const std::string Typed = FromCp1252(Text).toStdString();
-    if (!std::isfinite(Value))
-        return std::string(Rule.Subject) + " ist zu gro\xC3\x9F, um damit zu rechnen: " + Typed;
+    const std::string Typed = ShownInput(Text);
+    // Below 0 the rule's own sentence says it best, where it has one.
     if (Rule.PositiveRule != nullptr && !(Value > 0))
         return std::string(Rule.PositiveRule) + ": " + Typed;
+    if (!std::isfinite(Value))
+        return std::string(Rule.Subject) + (Value > 0 ? " ist zu gro\xC3\x9F" : " ist zu klein") +
+               ", um damit zu rechnen: " + Typed;
     if (Rule.LargestRule != nullptr && Value > Rule.Largest)
         return std::string(Rule.LargestRule) + ": " + Typed;
     return {};

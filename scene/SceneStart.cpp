@@ -39,13 +39,13 @@ bool AskYesNo(const char* Utf8Prompt, char& Answer) {
     return IsYes(Answer);
 }
 
-// Asks a number until its converted value can be computed with (NumberRefusal). A
-// refused value is reported and asked again with the text as typed.
+// Asks a number until it reads and its converted value can be computed with
+// (NumberRefusal). A refused text or value is reported and asked again as typed.
 Extended AskNumber(const char* Utf8Prompt, std::string& Text, const TNumberRule& Rule) {
     const std::string Prompt = Cp1252(Utf8Prompt);
     for (;;) {
         Extended Entered = 0;
-        InputReal(Prompt, Text, Entered);
+        InputReal(Prompt, Text, Entered, ReportRefusedNumber);
         const Extended Value = Rule.Convert(Entered);
         const std::string Refusal = NumberRefusal(Rule, Value, Text);
         if (Refusal.empty()) return Value;

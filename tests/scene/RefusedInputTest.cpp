@@ -1,10 +1,11 @@
 // Refused input through the whole program: every kind of text that the dialogue
-// refuses, typed into the real dialog at each question that refuses it. A number that
-// cannot be computed with gets its German message and the question again with the text
-// as typed; a text that is no number gets the bell glyph and the question again. Either
-// way the other answers are kept and the start completes with them.
+// refuses, typed into the real dialog at each question that refuses it. Each gets its
+// German message and the question again with the text as typed; a text that is no
+// number gets the bell glyph too. Either way the other answers are kept and the start
+// completes with them.
 #include "EndToEndHarness.h"
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,15 +20,16 @@ const char* const NumberNames[] = {"Radius", "Temperature", "Pressure", "Height"
                                    "Sun",    "Slope",       "Focal"};
 
 struct TRefusedCase {
+    const char* Name;
     TNumber Number;
     std::string Text;
-    // The message's sentence before ": " and the typed text; empty: no number at all,
-    // answered by the bell glyph.
-    std::string Message;
+    std::string Message;  // the whole message shown
+    bool Bell;            // no number at all: the bell glyph too
 };
 
-std::string TooLarge(const char* Subject) {
-    return std::string(Subject) + " ist zu groß, um damit zu rechnen";
+// A failing row is named by its text, shortened.
+void PrintTo(const TRefusedCase& Case, std::ostream* Out) {
+    *Out << '"' << Case.Text.substr(0, 30) << (Case.Text.size() > 30 ? "..." : "") << '"';
 }
 
 std::vector<TRefusedCase> RefusedCases() {
@@ -41,20 +43,43 @@ std::vector<TRefusedCase> RefusedCases() {
     const char* const Subjects[] = {
         "Der Erdradius",      "Die Temperatur",     "Der Bodendruck", "Die Höhe des Beobachters",
         "Die Höhe der Sonne", "Die Maximalneigung", "Die Brennweite"};
+    const std::string BelowAbsoluteZero =
+        "Die Temperatur muss über dem absoluten Nullpunkt von -273,15 °C liegen";
     std::vector<TRefusedCase> Cases;
     for (TNumber N : {Radius, Pressure, Focal}) {
-        Cases.push_back({N, "0", NotPositive[N]});
-        Cases.push_back({N, "-1", NotPositive[N]});
+        Cases.push_back({"Zero", N, "0", NotPositive[N] + ": 0", false});
+        Cases.push_back({"MinusOne", N, "-1", NotPositive[N] + ": -1", false});
     }
-    Cases.push_back({Temperature_, "-273.15",
-                     "Die Temperatur muss über dem absoluten Nullpunkt von -273,15 °C liegen"});
-    Cases.push_back({Temperature_, "-300",
-                     "Die Temperatur muss über dem absoluten Nullpunkt von -273,15 °C liegen"});
+    Cases.push_back(
+        {"AbsoluteZero", Temperature_, "-273.15", BelowAbsoluteZero + ": -273.15", false});
+    Cases.push_back(
+        {"BelowAbsoluteZero", Temperature_, "-300", BelowAbsoluteZero + ": -300", false});
     for (TNumber N : {Radius, Temperature_, Pressure, Height, Sun, Slope, Focal}) {
-        Cases.push_back({N, "1e5000", TooLarge(Subjects[N])});
-        Cases.push_back({N, "abc", ""});
-        Cases.push_back({N, "", ""});
+        Cases.push_back({"Huge", N, "1e5000",
+                         std::string(Subjects[N]) + " ist zu groß, um damit zu rechnen: 1e5000",
+                         false});
+        // Too large below 0: the rule's own sentence where there is one.
+        const std::string NegativeRule =
+            N == Temperature_ ? BelowAbsoluteZero
+            : !NotPositive[N].empty()
+                ? NotPositive[N]
+                : std::string(Subjects[N]) + " ist zu klein, um damit zu rechnen";
+        Cases.push_back({"HugeNegative", N, "-1e5000", NegativeRule + ": -1e5000", false});
+        Cases.push_back({"Letters", N, "abc", "„abc“ ist keine Zahl", true});
+        Cases.push_back({"Empty", N, "", "Das Feld ist leer: bitte eine Zahl eingeben", true});
     }
+    Cases.push_back({"TrailingBlank", Radius, "6370 ",
+                     "„6370 “ ist keine Zahl: am Ende steht ein Leerzeichen", true});
+    Cases.push_back({"ThousandsSeparator", Pressure, "1,013.5",
+                     "„1,013.5“ ist keine Zahl: sie darf nur ein Komma oder einen Punkt "
+                     "enthalten (keine Tausendertrennung)",
+                     true});
+    // Long texts: named by their first 20 and last 10 characters.
+    Cases.push_back(
+        {"LongDigits", Radius, "1" + std::string(199, '0') + "e9999",
+         "Der Erdradius ist zu groß, um damit zu rechnen: 10000000000000000000…00000e9999", false});
+    Cases.push_back({"LongLetters", Sun, std::string(200, 'x'),
+                     "„xxxxxxxxxxxxxxxxxxxx…xxxxxxxxxx“ ist keine Zahl", true});
     return Cases;
 }
 
@@ -93,14 +118,11 @@ TEST_P(RefusedInput, MessageOrBellThenTheSameQuestionWithTheOtherAnswersKept) {
     }
     ASSERT_TRUE(StartWith(Answers)) << "the start did not complete";
 
-    // A message, or else one bell glyph written at the text cursor, which moves it on.
-    if (Case.Message.empty()) {
-        EXPECT_TRUE(Refusals.empty()) << Refusals.front();
-        EXPECT_EQ(CursorColumns.size(), 2u) << "one bell glyph";
-    } else {
-        EXPECT_THAT(Refusals, testing::ElementsAre(Case.Message + ": " + Case.Text));
-        EXPECT_EQ(CursorColumns.size(), 1u) << "no bell glyph";
-    }
+    // The message, and one bell glyph written at the text cursor for a text that is no
+    // number at all, which moves the cursor on.
+    EXPECT_THAT(Refusals, testing::ElementsAre(Case.Message));
+    EXPECT_EQ(CursorColumns.size(), Case.Bell ? 2u : 1u)
+        << (Case.Bell ? "one bell glyph" : "no bell glyph");
 
     // The question once more, with the refused text offered again.
     ASSERT_EQ(Asked.size(), 13u);
@@ -121,16 +143,7 @@ TEST_P(RefusedInput, MessageOrBellThenTheSameQuestionWithTheOtherAnswersKept) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRefusal, RefusedInput, testing::ValuesIn(RefusedCases()),
                          [](const testing::TestParamInfo<TRefusedCase>& Info) {
-                             std::string Name = NumberNames[Info.param.Number];
-                             const std::string& T = Info.param.Text;
-                             Name += T.empty()        ? "Empty"
-                                     : T == "abc"     ? "Letters"
-                                     : T == "1e5000"  ? "Huge"
-                                     : T == "0"       ? "Zero"
-                                     : T == "-1"      ? "MinusOne"
-                                     : T == "-273.15" ? "AbsoluteZero"
-                                                      : "BelowAbsoluteZero";
-                             return Name;
+                             return std::string(NumberNames[Info.param.Number]) + Info.param.Name;
                          });
 
 }  // namespace

@@ -291,7 +291,7 @@ TEST_F(EingabeTest, InputRealReadsCommaAsPointAndKeepsIt) {
     EXPECT_EQ(TextCursorX, CursorX) << "no bell for a valid number";
 }
 
-TEST_F(EingabeTest, InputRealRepeatsWithABellGlyph) {
+TEST_F(EingabeTest, InputRealExplainsAndRepeatsWithABellGlyph) {
     const QImage Before = DrawingSurface.Image.copy();
     const int CursorX = TextCursorX, CursorY = TextCursorY;
     const int BellWidth = QFontMetrics(DrawingSurface.Font).horizontalAdvance(QChar(7));
@@ -299,7 +299,9 @@ TEST_F(EingabeTest, InputRealRepeatsWithABellGlyph) {
     Driver.WillAnswer({"1,000.5", "42 ", "2"});
     std::string Answer = "5";
     Extended Value = 0;
-    InputReal(" Maximalneigung der Wasseroberfläche in Grad", Answer, Value);
+    std::vector<std::string> Refusals;
+    InputReal(" Maximalneigung der Wasseroberfläche in Grad", Answer, Value,
+              [&Refusals](const std::string& Message) { Refusals.push_back(Message); });
 
     ASSERT_EQ(Driver.Shown.size(), 3u);
     EXPECT_THAT(TEingabeDriver::OfferedOf(Driver.Shown),
@@ -310,7 +312,12 @@ TEST_F(EingabeTest, InputRealRepeatsWithABellGlyph) {
     }
     EXPECT_EQ(Value, 2.0L);
     EXPECT_EQ(Answer, "2");
-    // Two refused texts: two bell glyphs written at the text cursor.
+    // Two refused texts: each explained, and two bell glyphs written at the text cursor.
+    EXPECT_THAT(Refusals, testing::ElementsAre("„1,000.5“ ist keine Zahl: sie darf nur ein "
+                                               "Komma oder einen Punkt enthalten (keine "
+                                               "Tausendertrennung)",
+                                               "„42 “ ist keine Zahl: am Ende steht ein "
+                                               "Leerzeichen"));
     EXPECT_GT(BellWidth, 0);
     EXPECT_EQ(TextCursorX, CursorX + 2 * BellWidth);
     EXPECT_EQ(TextCursorY, CursorY);
