@@ -1,6 +1,8 @@
 // The atmosphere: isothermal barometric or homogeneous dry air.
 #include "optics/Atmosphere.h"
 
+#include "optics/Refractivity.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,16 +11,8 @@ namespace {
 
 // Gas constant R of the homogeneous atmosphere's height, J/(mol K).
 constexpr Extended GasConstant = 8.314L;
-// Gas constant of the molar volume at the ground, J/(mol K).
-constexpr Extended MolarGasConstant = 8.307230459454512173L;
-// Molar mass of air times the acceleration of gravity, kg m/(mol s^2).
-constexpr Extended MolarWeight = 0.282528L;
 // Where barometric ray stepping ends, m.
 constexpr Extended BarometricTop = 100000;
-// Dry-air refractivity: 77.6e-6 K/hPa, hPa per Pa.
-constexpr Extended RefractivityPerHectopascal = 77.6L;
-constexpr Extended HectopascalPerPascal = 0.01L;
-constexpr Extended Micro = 1e-6L;
 
 // A value for the user's message, with a decimal comma and two decimals.
 std::string GermanNumber(Extended Value) {
@@ -67,7 +61,7 @@ Extended PressureAt(const TAtmosphere& A, Extended h) {
 // n - 1 = 77.6e-6 P[hPa] / T (the first term of the Smith-Weintraub formula, dry air).
 Extended BarometricIndexAt(const TAtmosphere& A, Extended h) {
     const Extended p = PressureAt(A, h);
-    return ((p * HectopascalPerPascal) * (RefractivityPerHectopascal / A.Temperature)) * Micro + 1;
+    return DryAirRefractivity(p, A.Temperature) + 1;
 }
 
 // The homogeneous air has the ground's index everywhere.

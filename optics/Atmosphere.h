@@ -8,6 +8,11 @@
 
 // Kelvin of 0 degrees Celsius.
 inline constexpr Extended ZeroCelsius = 273.15L;
+// The hydrostatic law of the air, dP/dh = -P M g / (R T): the molar mass of air times the
+// acceleration of gravity, kg m/(mol s^2), and the gas constant of the barometric pressure
+// decay (the molar volume at the ground), J/(mol K). The profile atmospheres use them too.
+inline constexpr Extended MolarWeight = 0.282528L;
+inline constexpr Extended MolarGasConstant = 8.307230459454512173L;
 
 // The kind of air the rays are traced through; the tracing chooses its kernel by it,
 // once per trace (optics/RayStepping.h, optics/Searches.h).

@@ -1,0 +1,348 @@
+// Profile atmospheres: built-in profiles, the profile file, and the layers of hydrostatic
+// equilibrium derived from a profile.
+#include "optics/Profile.h"
+
+#include "optics/Atmosphere.h"
+#include "optics/Refractivity.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// US Standard Atmosphere 1976: the earth radius of its geopotential heights, m.
+constexpr Extended StandardGeopotentialRadius = 6356766;
+
+// Geometric height Z of the geopotential height H (m): Z = r0 H / (r0 - H)
+// (U.S. Standard Atmosphere 1976, NASA-TM-X-74335, eq. 19).
+Extended GeometricHeight(Extended Geopotential) {
+    return StandardGeopotentialRadius * Geopotential / (StandardGeopotentialRadius - Geopotential);
+}
+
+// US Standard Atmosphere 1976 up to 86 km: layer bases in geopotential m and their
+// (molecular-scale) temperatures in K (NASA-TM-X-74335, table 4).
+std::vector<TProfilePoint> StandardPoints() {
+    const Extended Geopotential[] = {0, 11000, 20000, 32000, 47000, 51000, 71000, 84852};
+    const Extended Kelvin[] = {288.15L, 216.65L, 216.65L, 228.65L,
+                               270.65L, 270.65L, 214.65L, 186.946L};
+    std::vector<TProfilePoint> Points;
+    for (int i = 0; i < 8; ++i)
+        Points.push_back({GeometricHeight(Geopotential[i]), Kelvin[i]});
+    return Points;
+}
+
+// Heights (m) and temperatures (degrees Celsius) near the ground, then the standard
+// atmosphere from its tropopause (11.019 km) up.
+std::vector<TProfilePoint> OverStandard(std::initializer_list<TProfilePoint> Low) {
+    std::vector<TProfilePoint> Points;
+    for (const TProfilePoint& P : Low)
+        Points.push_back({P.Height, P.Temperature + ZeroCelsius});
+    const std::vector<TProfilePoint> Standard = StandardPoints();
+    Points.insert(Points.end(), Standard.begin() + 1, Standard.end());
+    return Points;
+}
+
+std::vector<TProfile> MakeBuiltInProfiles() {
+    std::vector<TProfile> Profiles;
+    Profiles.push_back({"standard",
+                        "US-Standardatmosphäre 1976 (15 °C am Boden, 6,5 K/km bis 11 km)",
+                        StandardPoints(), 0});
+    Profiles.push_back({"isotherm",
+                        "Überall die Temperatur am Boden (wie die barometrische Atmosphäre)",
+                        {{0, ZeroCelsius}},
+                        0});
+    // A sea 3 K warmer than the air: the lowest metre far beyond the autoconvective
+    // lapse (density rising with height), so that rays grazing the sea bend upwards.
+    Profiles.push_back({"warmes-meer",
+                        "Warmes Meer unter kühlerer Luft: untere Luftspiegelung (Omega-Sonne)",
+                        OverStandard({{0, 18.0L}, {1, 15.6L}, {3, 15.2L}, {10, 15.0L}}), 2});
+    // The mock-mirage benchmark: an inversion from 30 to 50 m, just below the observer at
+    // 54 m; heights in m and temperatures in K as given with the case.
+    Profiles.push_back({"inversion",
+                        "Inversion knapp unter dem Beobachter (54 m): Scheinspiegelung",
+                        {{0, 287.3L}, {30, 287.1L}, {50, 287.8L}, {1000, 282}, {11000, 215}},
+                        54});
+    // Warm air over a cold sea: 12 K warmer in the first 100 m, 0.12 K/m, just beyond the
+    // 0.11 K/m at which the rays bend as strongly as the earth curves: a duct that carries
+    // the light of a sun below the horizon along the sea.
+    Profiles.push_back({"nowaja-semlja",
+                        "Starke Inversion über kaltem Meer: Lichtkanal (Nowaja-Semlja-Effekt)",
+                        OverStandard({{0, -1.5L}, {100, 10.5L}, {300, 9.5L}}), 10});
+    return Profiles;
+}
+
+char LowerAscii(char C) {
+    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+// A number of the file: optional sign, digits with a decimal point or comma, exponent.
+bool ParseNumber(std::string Token, Extended& Value) {
+    if (!Token.empty() && Token[0] == '+') Token.erase(0, 1);
+    if (Token.find('.') == std::string::npos)
+        for (char& C : Token)
+            if (C == ',') C = '.';
+    if (Token.empty()) return false;
+    const char* First = Token.data();
+    const char* Last = First + Token.size();
+    const auto Result = std::from_chars(First, Last, Value, std::chars_format::general);
+    return Result.ec == std::errc() && Result.ptr == Last && std::isfinite(Value);
+}
+
+// A value for a message, with a decimal comma: at most six significant digits.
+std::string GermanNumber(Extended Value) {
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%.6Lg", Value);
+    std::string Result = Text;
+    for (char& C : Result)
+        if (C == '.') C = ',';
+    return Result;
+}
+
+std::string Quoted(const std::string& Text) {
+    return "„" + Text + "“";
+}
+
+// The cells of a layer's density: the exact law D = D_c (1 + x)^g, x = L (h - h_c) / T_c,
+// g = -a / L - 1 (D = D_c exp(-k (h - h_c)), k = a / T, where L = 0) expanded about each
+// cell's middle h_c: c_k = D_c binom(g, k) (L / T_c)^k (resp. D_c (-k)^k / k!). The cell
+// height keeps |(a + L) (h - h_c) / T| and |L (h - h_c) / T| below 0.08, so that the
+// eleventh term is below 1e-18 of the first.
+void AddDensityCells(TProfileAtmosphere& Atmosphere, TProfileLayer& Layer) {
+    const Extended Thickness = Layer.Top - Layer.Base;
+    const Extended TopT = Layer.BaseTemperature + Layer.Lapse * Thickness;
+    const Extended Coldest = fminl(Layer.BaseTemperature, TopT);
+    const Extended Rate = fmaxl(fabsl(Layer.DensityLapse), fabsl(Layer.Lapse)) / Coldest;  // 1/m
+    constexpr Extended Reach = 0.16L;
+    constexpr long MostCells = 1000000;
+    const long Cells = Rate * Thickness > Reach
+                           ? std::min(MostCells, static_cast<long>(ceill(Rate * Thickness / Reach)))
+                           : 1;
+    Layer.FirstCell = static_cast<int>(Atmosphere.DensityCells.size());
+    Layer.Cells = static_cast<int>(Cells);
+    Layer.CellHeight = Thickness / static_cast<Extended>(Cells);
+    for (long i = 0; i < Cells; ++i) {
+        TDensityCell Cell;
+        Cell.Middle = Layer.Base + (static_cast<Extended>(i) + 0.5L) * Layer.CellHeight;
+        const Extended T = Layer.BaseTemperature + Layer.Lapse * (Cell.Middle - Layer.Base);
+        Extended Term =
+            Layer.Lapse != 0
+                ? Layer.BaseDensity * powl(T / Layer.BaseTemperature, Layer.PressurePower - 1)
+                : Layer.BaseDensity * expl(-Layer.PressureDecay * (Cell.Middle - Layer.Base));
+        for (int k = 0; k < DensityTerms; ++k) {
+            Cell.Coefficient[k] = Term;
+            Term = Layer.Lapse != 0
+                       ? Term * (Layer.PressurePower - 1 - k) / (k + 1) * (Layer.Lapse / T)
+                       : Term * -Layer.PressureDecay / (k + 1);
+        }
+        Atmosphere.DensityCells.push_back(Cell);
+    }
+}
+
+}  // namespace
+
+const std::vector<TProfile>& BuiltInProfiles() {
+    static const std::vector<TProfile> Profiles = MakeBuiltInProfiles();
+    return Profiles;
+}
+
+const TProfile* FindBuiltInProfile(const std::string& Name) {
+    for (const TProfile& Profile : BuiltInProfiles()) {
+        if (Profile.Name.size() != Name.size()) continue;
+        bool Same = true;
+        for (std::size_t i = 0; i < Name.size() && Same; ++i)
+            Same = LowerAscii(Name[i]) == Profile.Name[i];
+        if (Same) return &Profile;
+    }
+    return nullptr;
+}
+
+TProfile ParseProfile(const std::string& Text, const std::string& FileName) {
+    TProfile Profile;
+    Profile.Name = FileName;
+    Profile.Description = "Temperaturprofil aus der Datei " + Quoted(FileName);
+    const std::string Where = "Profildatei " + Quoted(FileName) + ", Zeile ";
+    std::istringstream Lines(Text);
+    std::string Line, PreviousHeight;
+    int Number = 0, PreviousNumber = 0;
+    while (std::getline(Lines, Line)) {
+        ++Number;
+        if (Number == 1 && Line.rfind("\xEF\xBB\xBF", 0) == 0) Line.erase(0, 3);  // UTF-8 mark
+        const std::size_t Comment = Line.find('#');
+        if (Comment != std::string::npos) Line.erase(Comment);
+        for (char& C : Line)
+            if (C == ';' || C == '\t' || C == '\r') C = ' ';
+        std::istringstream Fields(Line);
+        std::string HeightText, TemperatureText, Rest;
+        if (!(Fields >> HeightText)) continue;  // a blank line or only a comment
+        const std::string At = Where + std::to_string(Number) + ": ";
+        if (!(Fields >> TemperatureText))
+            throw ProfileError(At + "Nach der Höhe " + Quoted(HeightText) +
+                               " fehlt die Temperatur. Jede Zeile enthält eine Höhe in m und "
+                               "eine Temperatur in °C.");
+        if (Fields >> Rest)
+            throw ProfileError(At + "Nach der Temperatur steht noch " + Quoted(Rest) +
+                               ". Jede Zeile enthält nur eine Höhe in m und eine Temperatur in "
+                               "°C; Bemerkungen stehen hinter #.");
+        Extended Height = 0, Celsius = 0;
+        if (!ParseNumber(HeightText, Height))
+            throw ProfileError(At + Quoted(HeightText) +
+                               " ist keine Zahl. Erwartet wird eine Höhe in m, zum Beispiel 30 "
+                               "oder 2,5.");
+        if (!ParseNumber(TemperatureText, Celsius))
+            throw ProfileError(At + Quoted(TemperatureText) +
+                               " ist keine Zahl. Erwartet wird eine Temperatur in °C, zum "
+                               "Beispiel 15 oder -2,5.");
+        if (Profile.Points.empty() && Height != 0)
+            throw ProfileError(At +
+                               "Die erste Höhe muss 0 m sein (die Oberfläche von Meer oder "
+                               "Land), hier steht " +
+                               Quoted(HeightText) + ".");
+        if (!Profile.Points.empty() && !(Height > Profile.Points.back().Height))
+            throw ProfileError(At + "Die Höhe " + Quoted(HeightText) +
+                               " m ist nicht größer als die Höhe " + Quoted(PreviousHeight) +
+                               " m in Zeile " + std::to_string(PreviousNumber) +
+                               ". Die Höhen müssen von Zeile zu Zeile zunehmen.");
+        if (Height > ProfileTop)
+            throw ProfileError(At + "Die Höhe " + Quoted(HeightText) +
+                               " m liegt über der Obergrenze der Atmosphäre (" +
+                               GermanNumber(ProfileTop) + " m).");
+        if (!(Celsius > -ZeroCelsius))
+            throw ProfileError(At + "Die Temperatur " + Quoted(TemperatureText) +
+                               " °C liegt nicht über dem absoluten Nullpunkt (-273,15 °C).");
+        Profile.Points.push_back({Height, Celsius + ZeroCelsius});
+        PreviousHeight = HeightText;
+        PreviousNumber = Number;
+    }
+    if (Profile.Points.empty())
+        throw ProfileError("Die Profildatei " + Quoted(FileName) +
+                           " enthält keine Zeile mit Höhe und Temperatur. Jede Zeile enthält "
+                           "eine Höhe in m und eine Temperatur in °C, die erste in 0 m Höhe.");
+    return Profile;
+}
+
+TProfile ReadProfileFile(const std::string& Path) {
+    errno = 0;
+    std::ifstream File(Path, std::ios::binary);
+    if (!File)
+        throw ProfileError("Die Profildatei " + Quoted(Path) + " lässt sich nicht öffnen.", errno);
+    std::ostringstream Text;
+    Text << File.rdbuf();
+    if (File.bad())
+        throw ProfileError("Die Profildatei " + Quoted(Path) + " lässt sich nicht lesen.", errno);
+    return ParseProfile(Text.str(), Path);
+}
+
+TProfile ProfileNamed(const std::string& NameOrPath) {
+    if (const TProfile* BuiltIn = FindBuiltInProfile(NameOrPath)) return *BuiltIn;
+    try {
+        return ReadProfileFile(NameOrPath);
+    } catch (const ProfileError& Error) {
+        if (Error.Errno == 0) throw;
+        std::string Names;
+        for (const TProfile& Profile : BuiltInProfiles())
+            Names += (Names.empty() ? "" : ", ") + Profile.Name;
+        throw ProfileError(Quoted(NameOrPath) + " ist weder ein eingebautes Temperaturprofil (" +
+                               Names + ") noch eine lesbare Profildatei.",
+                           Error.Errno);
+    }
+}
+
+// Hydrostatic equilibrium dP/dh = -P a / T(h), a = M g / R, in a layer of linear T:
+//   P = P_b (T / T_b)^(-a / L)  for L != 0,    P = P_b exp(-a (h - h_b) / T_b)  for L = 0;
+// the density of the ideal gas rho / rho0 = (P / P0) (T0 / T).
+void DeriveProfileAtmosphere(const TProfile& Profile, Extended EarthRadius,
+                             Extended SurfaceTemperature, Extended SurfacePressure,
+                             TProfileAtmosphere& Atmosphere, Extended AutoconvectiveLapse) {
+    if (!(SurfaceTemperature > 0) || !std::isfinite(SurfaceTemperature))
+        throw ProfileError("Die Temperatur am Boden muss über dem absoluten Nullpunkt liegen.");
+    if (!(SurfacePressure > 0) || !std::isfinite(SurfacePressure))
+        throw ProfileError("Der Bodendruck muss größer als 0 mbar sein.");
+    if (Profile.Points.empty() || Profile.Points.front().Height != 0)
+        throw ProfileError("Das Temperaturprofil " + Quoted(Profile.Name) +
+                           " beginnt nicht in 0 m Höhe.");
+    Atmosphere.Name = Profile.Name;
+    Atmosphere.EarthRadius = EarthRadius;
+    Atmosphere.SurfaceTemperature = SurfaceTemperature;
+    Atmosphere.SurfacePressure = SurfacePressure;
+    Atmosphere.TemperatureShift = SurfaceTemperature - Profile.Points.front().Temperature;
+    const bool Barometric = AutoconvectiveLapse == 0;
+    Atmosphere.AutoconvectiveLapse =
+        Barometric ? MolarWeight / MolarGasConstant : AutoconvectiveLapse;
+    Atmosphere.Top = ProfileTop;
+    Atmosphere.Layers.clear();
+    Atmosphere.DensityCells.clear();
+
+    const Extended a = Atmosphere.AutoconvectiveLapse;
+    const std::size_t Count = Profile.Points.size();
+    Extended Pressure = SurfacePressure;
+    for (std::size_t i = 0; i < Count; ++i) {
+        const Extended Base = Profile.Points[i].Height;
+        const Extended Top = i + 1 < Count ? Profile.Points[i + 1].Height : ProfileTop;
+        if (!(Top > Base)) break;  // a last point at the top of the atmosphere
+        const Extended BaseT = Profile.Points[i].Temperature + Atmosphere.TemperatureShift;
+        const Extended TopT =
+            i + 1 < Count ? Profile.Points[i + 1].Temperature + Atmosphere.TemperatureShift : BaseT;
+        if (!(BaseT > 0) || !(TopT > 0))
+            throw ProfileError(
+                "Mit der Bodentemperatur von " + GermanNumber(SurfaceTemperature - ZeroCelsius) +
+                " °C läge das Temperaturprofil " + Quoted(Profile.Name) + " in " +
+                GermanNumber(BaseT > 0 ? Top : Base) +
+                " m Höhe nicht über dem absoluten Nullpunkt: das Profil wird als Ganzes auf "
+                "die Bodentemperatur verschoben. Bitte eine höhere Temperatur eingeben.");
+        TProfileLayer Layer;
+        Layer.Base = Base;
+        Layer.Top = Top;
+        Layer.BaseTemperature = BaseT;
+        Layer.Lapse = (TopT - BaseT) / (Top - Base);
+        Layer.BasePressure = Pressure;
+        Layer.BaseDensity = (Pressure / SurfacePressure) * (SurfaceTemperature / BaseT);
+        Layer.DensityLapse = a + Layer.Lapse;
+        if (Layer.Lapse != 0) {
+            Layer.PressurePower = -a / Layer.Lapse;
+            Pressure = Pressure * powl(TopT / BaseT, Layer.PressurePower);
+        } else {
+            Layer.PressureDecay = Barometric ? MolarWeight / (MolarGasConstant * BaseT) : a / BaseT;
+            Pressure = Pressure * expl(-Layer.PressureDecay * (Top - Base));
+        }
+        AddDensityCells(Atmosphere, Layer);
+        Atmosphere.Layers.push_back(Layer);
+    }
+}
+
+int ProfileLayerAt(const TProfileAtmosphere& Atmosphere, Extended h) {
+    const int Last = static_cast<int>(Atmosphere.Layers.size()) - 1;
+    int k = 0;
+    while (k < Last && h > Atmosphere.Layers[k].Top)
+        ++k;
+    return k;
+}
+
+Extended ProfileTemperatureAt(const TProfileAtmosphere& Atmosphere, Extended h) {
+    const TProfileLayer& L = Atmosphere.Layers[ProfileLayerAt(Atmosphere, h)];
+    return L.BaseTemperature + L.Lapse * (h - L.Base);
+}
+
+Extended ProfilePressureAt(const TProfileAtmosphere& Atmosphere, Extended h) {
+    const TProfileLayer& L = Atmosphere.Layers[ProfileLayerAt(Atmosphere, h)];
+    if (L.Lapse == 0) return expl(-L.PressureDecay * (h - L.Base)) * L.BasePressure;
+    const Extended T = L.BaseTemperature + L.Lapse * (h - L.Base);
+    return L.BasePressure * powl(T / L.BaseTemperature, L.PressurePower);
+}
+
+Extended ProfileDensityAt(const TProfileAtmosphere& Atmosphere, Extended h) {
+    return (ProfilePressureAt(Atmosphere, h) / Atmosphere.SurfacePressure) *
+           (Atmosphere.SurfaceTemperature / ProfileTemperatureAt(Atmosphere, h));
+}
+
+Extended ProfileIndexAt(const TProfileAtmosphere& Atmosphere, Extended Refractivity, Extended h) {
+    return 1 + Refractivity * ProfileDensityAt(Atmosphere, h);
+}
+
+Extended ProfileSurfaceRefractivity(const TProfileAtmosphere& Atmosphere) {
+    return DryAirRefractivity(Atmosphere.SurfacePressure, Atmosphere.SurfaceTemperature);
+}

@@ -1,0 +1,119 @@
+// Profile atmospheres: the air's temperature against height above the surface, linear
+// between given points and constant above the last one up to the top of the atmosphere
+// (100 km), with the pressure of hydrostatic equilibrium and the density of an ideal gas.
+//
+// The surface's temperature and pressure are the dialogue's values. A profile gives the
+// shape of the temperature against height; it is shifted as a whole so that it has the
+// typed temperature at the surface (a built-in profile keeps its own temperatures when the
+// typed one is its own surface temperature, 15 degrees Celsius for "standard").
+//
+// Heights are geometric metres above the surface (the sea or the flat land at distance
+// EarthRadius from the earth's centre); temperatures in K inside, in degrees Celsius in
+// files; pressures in Pa.
+#pragma once
+
+#include "geometry/Extended.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The top of every profile atmosphere, where tracing ends, m (as in the barometric model).
+inline constexpr Extended ProfileTop = 100000;
+
+struct TProfilePoint {
+    Extended Height = 0;       // m above the surface
+    Extended Temperature = 0;  // K
+};
+
+// A profile as built in or read from a file: heights strictly increasing, the first 0 m,
+// none above ProfileTop; temperatures above 0 K. One point is an isothermal atmosphere.
+struct TProfile {
+    std::string Name;         // the built-in name, or the file's path
+    std::string Description;  // German, one line, for the listing and the help
+    std::vector<TProfilePoint> Points;
+    Extended ObserverHeight = 0;  // m, the height the case is meant for (0: any)
+};
+
+// A profile that cannot be used; what() is a German text (UTF-8) naming the file and the
+// line. Errno: the system's reason when the file could not be opened or read, else 0.
+struct ProfileError : std::runtime_error {
+    ProfileError(const std::string& Message, int Error = 0)
+        : std::runtime_error(Message), Errno(Error) {}
+    int Errno;
+};
+
+// The built-in profiles, in the order of the help text.
+const std::vector<TProfile>& BuiltInProfiles();
+// The built-in profile of this name (ASCII letters in any case), or nullptr.
+const TProfile* FindBuiltInProfile(const std::string& Name);
+// A profile file's text: one height (m) and one temperature (degrees Celsius) a line,
+// separated by blanks, tabs or a semicolon, a decimal point or comma; '#' starts a comment;
+// blank lines are skipped. FileName is used in the messages and as the profile's Name.
+TProfile ParseProfile(const std::string& Text, const std::string& FileName);
+// Reads and parses the file at Path (UTF-8).
+TProfile ReadProfileFile(const std::string& Path);
+// A built-in profile's name, otherwise the path of a profile file.
+TProfile ProfileNamed(const std::string& NameOrPath);
+
+// The density ratio near a height, for the tracer: the Taylor series of the layer's law
+// about the cell's middle, D(h) = sum of Coefficient[k] (h - Middle)^k.
+inline constexpr int DensityTerms = 11;
+struct TDensityCell {
+    Extended Middle = 0;  // m
+    Extended Coefficient[DensityTerms] = {};
+};
+
+// One layer of a profile atmosphere: the temperature linear in height from Base to Top.
+struct TProfileLayer {
+    Extended Base = 0;             // m
+    Extended Top = 0;              // m
+    Extended BaseTemperature = 0;  // K
+    Extended Lapse = 0;            // K/m, dT/dh (0: isothermal)
+    Extended BasePressure = 0;     // Pa
+    Extended BaseDensity = 0;      // density at Base over the density at the surface
+    Extended DensityLapse = 0;     // K/m, a + Lapse: d ln(density)/dh = -DensityLapse / T
+    Extended PressurePower = 0;    // -a / Lapse: P / P_b = (T / T_b)^PressurePower
+    Extended PressureDecay = 0;    // 1/m, a / T_b of an isothermal layer
+    int FirstCell = 0;             // of the atmosphere's DensityCells
+    int Cells = 0;                 // of equal height CellHeight from Base to Top
+    Extended CellHeight = 0;       // m
+};
+
+// A profile atmosphere derived for the dialogue's surface values.
+struct TProfileAtmosphere {
+    std::string Name;
+    Extended EarthRadius = 0;           // m
+    Extended SurfaceTemperature = 0;    // K, the typed one
+    Extended SurfacePressure = 0;       // Pa
+    Extended TemperatureShift = 0;      // K, added to every temperature of the profile
+    Extended AutoconvectiveLapse = 0;   // K/m, a = M g / R: density constant at dT/dh = -a
+    Extended Top = 0;                   // m
+    std::vector<TProfileLayer> Layers;  // from the surface up; the last ends at Top
+    std::vector<TDensityCell> DensityCells;
+};
+
+// Derives Atmosphere from Profile for the surface temperature (K), the surface pressure
+// (Pa) and the earth radius (m). Throws ProfileError (German) when a shifted temperature
+// is not above 0 K or a surface value is not a positive finite number.
+// AutoconvectiveLapse (K/m): M g / R of the hydrostatic law; 0 takes the barometric
+// model's constants (0.282528 / 8.307230459454512173), with which an isothermal profile
+// has the barometric model's pressure. (The US Standard Atmosphere's own g0 M0 / R* is
+// 0.034163195 K/m; the comparison tables use it to show what the constant changes.)
+void DeriveProfileAtmosphere(const TProfile& Profile, Extended EarthRadius,
+                             Extended SurfaceTemperature, Extended SurfacePressure,
+                             TProfileAtmosphere& Atmosphere, Extended AutoconvectiveLapse = 0);
+
+// The layer that holds height h (m): the lowest whose Top is at least h; below the
+// surface the first, above Top the last.
+int ProfileLayerAt(const TProfileAtmosphere& Atmosphere, Extended h);
+// K at height h (m).
+Extended ProfileTemperatureAt(const TProfileAtmosphere& Atmosphere, Extended h);
+// Pa at height h (m).
+Extended ProfilePressureAt(const TProfileAtmosphere& Atmosphere, Extended h);
+// The density at height h (m) over the density at the surface: (P / P0) (T0 / T).
+Extended ProfileDensityAt(const TProfileAtmosphere& Atmosphere, Extended h);
+// n at height h (m): 1 + Refractivity * density ratio, Refractivity = n - 1 at the surface.
+Extended ProfileIndexAt(const TProfileAtmosphere& Atmosphere, Extended Refractivity, Extended h);
+// n - 1 at the surface by the dry-air formula 77.6e-6 P[hPa] / T of the barometric model.
+Extended ProfileSurfaceRefractivity(const TProfileAtmosphere& Atmosphere);

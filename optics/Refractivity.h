@@ -1,0 +1,27 @@
+// The refractivity n - 1 of dry air at the ground, for the profile atmospheres: the
+// program's radio formula, and the optical index of dry air at a chosen wavelength.
+//
+// A profile atmosphere gives the air's density relative to the ground, D(h); the index at
+// height h is n(h) = 1 + N0 * D(h), N0 being one of the two refractivities below taken at
+// the ground's pressure and temperature. Both scale with the density of an ideal gas
+// (N0 proportional to P/T), so one trace per wavelength needs only its own N0.
+#pragma once
+
+#include "geometry/Extended.h"
+
+// n - 1 = 77.6e-6 * P[hPa] / T, the dry-air term of the Smith-Weintraub formula, of the
+// barometric model and the profiles. Pressure in Pa, Temperature in K.
+inline Extended DryAirRefractivity(Extended Pressure, Extended Temperature) {
+    // 77.6e-6 K/hPa; hPa per Pa.
+    constexpr Extended RefractivityPerHectopascal = 77.6L, HectopascalPerPascal = 0.01L;
+    return ((Pressure * HectopascalPerPascal) * (RefractivityPerHectopascal / Temperature)) * 1e-6L;
+}
+
+// Optical refractivity of dry air (450 ppm CO2) at the vacuum wavelength Wavelength (m),
+// Pressure (Pa) and Temperature (K): Ciddor's standard-air dispersion at 15 degrees
+// Celsius and 101 325 Pa, scaled to P and T as an ideal gas. Valid for 230 nm to 1690 nm.
+Extended OpticalRefractivity(Extended Wavelength, Extended Pressure, Extended Temperature);
+
+// Ciddor's standard air: 15 degrees Celsius (K) and 101 325 Pa.
+inline constexpr Extended StandardAirTemperature = 288.15L;
+inline constexpr Extended StandardAirPressure = 101325;

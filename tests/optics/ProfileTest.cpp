@@ -1,0 +1,341 @@
+// Profile atmospheres: the pressure of hydrostatic equilibrium against the barometric model
+// and against an independent quadrature, the standard atmosphere's layers, the shift to the
+// typed surface temperature, the refractivities, the built-in profiles and the profile file.
+#include "optics/Atmosphere.h"
+#include "optics/Profile.h"
+#include "optics/Refractivity.h"
+#include "support/ExactProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Extended Epsilon = std::numeric_limits<Extended>::epsilon();
+
+TProfileAtmosphere Derived(const TProfile& Profile, Extended Kelvin, Extended Pascal = 101325) {
+    TProfileAtmosphere A;
+    DeriveProfileAtmosphere(Profile, 6370000, Kelvin, Pascal, A);
+    return A;
+}
+
+TExactProfile ReferenceOf(const TProfileAtmosphere& A, const TProfile& Profile) {
+    TExactProfile X;
+    for (const TProfilePoint& P : Profile.Points)
+        X.Points.push_back({P.Height, P.Temperature});
+    X.SurfaceTemperature = A.SurfaceTemperature;
+    X.SurfacePressure = A.SurfacePressure;
+    PrepareExactProfile(X);
+    return X;
+}
+
+// The isothermal profile is the barometric model: the same pressure to the last bits (the
+// decay M g / (R T) rounded once differently) and the same index formula.
+TEST(ProfileAtmosphere, IsothermalPressureIsTheBarometricModels) {
+    for (const Extended Celsius : {0.0L, 15.0L, -30.0L}) {
+        for (const Extended Millibar : {1013.0L, 950.0L}) {
+            TAtmosphere B;
+            B.EarthRadius = 6370000;
+            B.Temperature = Celsius + 273.15L;
+            B.GroundPressure = Millibar * 100;
+            DeriveAtmosphereConstants(B);
+            const TProfileAtmosphere A =
+                Derived(*FindBuiltInProfile("isotherm"), B.Temperature, B.GroundPressure);
+            ASSERT_EQ(1u, A.Layers.size());
+            for (const Extended h : {0.0L, 1.0L, 1000.0L, 8031.0L, 50000.0L, 100000.0L}) {
+                SCOPED_TRACE(std::to_string(static_cast<double>(h)) + " m");
+                const Extended Barometric = PressureAt(B, h);
+                const Extended Bound = 4 * Epsilon * (1 + B.PressureDecay * h) * Barometric;
+                EXPECT_LE(fabsl(ProfilePressureAt(A, h) - Barometric), Bound);
+            }
+            EXPECT_EQ(B.GroundPressure, ProfilePressureAt(A, 0));
+            EXPECT_EQ(RefractiveIndexAt(B, 0), ProfileIndexAt(A, ProfileSurfaceRefractivity(A), 0));
+        }
+    }
+}
+
+// Every built-in profile, at its own surface temperature and shifted: the power laws of the
+// layers against ln(P / P0) = -a * integral of dh / T by quadrature, the pressure continuous
+// at every kink, the density ratio 1 at the surface.
+TEST(ProfileAtmosphere, PressureIsHydrostaticAndContinuousAtTheKinks) {
+    for (const TProfile& Profile : BuiltInProfiles()) {
+        for (const Extended Shift : {0.0L, -12.5L, 20.0L}) {
+            SCOPED_TRACE(Profile.Name + ", shifted by " +
+                         std::to_string(static_cast<double>(Shift)));
+            const TProfileAtmosphere A = Derived(Profile, Profile.Points[0].Temperature + Shift);
+            const TExactProfile X = ReferenceOf(A, Profile);
+            EXPECT_EQ(1, ProfileDensityAt(A, 0));
+            for (int i = 0; i <= 200; ++i) {
+                const Extended h = ProfileTop * i * i / 40000;
+                const Extended Reference = A.SurfacePressure * expl(ExactLogPressureRatio(X, h));
+                EXPECT_NEAR(1, static_cast<double>(ProfilePressureAt(A, h) / Reference), 2e-16)
+                    << static_cast<double>(h) << " m";
+                EXPECT_NEAR(static_cast<double>(ExactProfileTemperature(X, h)),
+                            static_cast<double>(ProfileTemperatureAt(A, h)), 1e-12);
+            }
+            for (std::size_t k = 0; k + 1 < A.Layers.size(); ++k) {
+                const TProfileLayer &Below = A.Layers[k], &Above = A.Layers[k + 1];
+                EXPECT_EQ(Below.Top, Above.Base);
+                // The law of the layer below at its top is the base of the layer above.
+                EXPECT_NEAR(
+                    1, static_cast<double>(ProfilePressureAt(A, Below.Top) / Above.BasePressure),
+                    4 * static_cast<double>(Epsilon));
+                EXPECT_NEAR(static_cast<double>(Below.BaseTemperature +
+                                                Below.Lapse * (Below.Top - Below.Base)),
+                            static_cast<double>(Above.BaseTemperature), 1e-12);
+            }
+            EXPECT_EQ(ProfileTop, A.Layers.back().Top);
+        }
+    }
+}
+
+// The US Standard Atmosphere 1976: its layer bases, given in geopotential metres, at the
+// geometric heights Z = r0 H / (r0 - H) (r0 = 6356.766 km), with its temperatures; between
+// them the temperature is linear in geometric height, which differs from the standard's
+// linear law in geopotential height by less than 0.05 K.
+TEST(ProfileAtmosphere, StandardAtmosphereLayers) {
+    const Extended Geopotential[] = {0, 11000, 20000, 32000, 47000, 51000, 71000, 84852};
+    const Extended Kelvin[] = {288.15L, 216.65L, 216.65L, 228.65L,
+                               270.65L, 270.65L, 214.65L, 186.946L};
+    const Extended LapsePerGeopotentialKm[] = {-6.5L, 0, 1, 2.8L, 0, -2.8L, -2};
+    const TProfile& Standard = *FindBuiltInProfile("standard");
+    ASSERT_EQ(8u, Standard.Points.size());
+    const Extended r0 = 6356766;
+    for (int i = 0; i < 8; ++i) {
+        const Extended Z = r0 * Geopotential[i] / (r0 - Geopotential[i]);
+        EXPECT_NEAR(static_cast<double>(Z), static_cast<double>(Standard.Points[i].Height), 1e-9);
+        EXPECT_EQ(Kelvin[i], Standard.Points[i].Temperature);
+    }
+    EXPECT_NEAR(86000, static_cast<double>(Standard.Points[7].Height), 0.5);
+    const TProfileAtmosphere A = Derived(Standard, 288.15L);
+    for (Extended Z = 0; Z <= 86000; Z += 500) {
+        const Extended H = r0 * Z / (r0 + Z);
+        int k = 0;
+        while (k < 6 && H >= Geopotential[k + 1])
+            ++k;
+        const Extended Stated =
+            Kelvin[k] + LapsePerGeopotentialKm[k] * (H - Geopotential[k]) / 1000;
+        EXPECT_NEAR(static_cast<double>(Stated), static_cast<double>(ProfileTemperatureAt(A, Z)),
+                    0.05)
+            << static_cast<double>(Z) << " m";
+    }
+    // With the standard's own g0 M0 / R* the tropopause pressure is its 22632.06 Pa, less
+    // the 0.26 % that a constant g takes off over the first 11 km.
+    TProfileAtmosphere Own;
+    DeriveProfileAtmosphere(Standard, 6370000, 288.15L, 101325, Own, 0.034163195L);
+    const Extended Tropopause = Own.Layers[1].BasePressure;
+    EXPECT_NEAR(-0.0026, static_cast<double>(Tropopause / 22632.06L - 1), 0.0003);
+}
+
+// The profile gives the shape; the typed surface temperature shifts it as a whole.
+TEST(ProfileAtmosphere, TemperatureFollowsTheTypedSurfaceTemperature) {
+    const TProfile& Inversion = *FindBuiltInProfile("inversion");
+    const TProfileAtmosphere Own = Derived(Inversion, 287.3L);
+    EXPECT_EQ(0, Own.TemperatureShift);
+    for (std::size_t k = 0; k < Inversion.Points.size(); ++k)
+        EXPECT_EQ(Inversion.Points[k].Temperature, Own.Layers[k].BaseTemperature);
+    const TProfileAtmosphere Warmer = Derived(Inversion, 287.3L + 7.5L);
+    EXPECT_NEAR(7.5, static_cast<double>(Warmer.TemperatureShift), 1e-15);
+    for (const Extended h : {0.0L, 29.0L, 40.0L, 700.0L, 20000.0L})
+        EXPECT_NEAR(static_cast<double>(ProfileTemperatureAt(Own, h) + 7.5L),
+                    static_cast<double>(ProfileTemperatureAt(Warmer, h)), 1e-12);
+    // Shifted below absolute zero at the profile's coldest point (215 K, 11 km): refused.
+    try {
+        Derived(Inversion, 287.3L - 220);
+        FAIL() << "accepted";
+    } catch (const ProfileError& Error) {
+        const std::string Message = Error.what();
+        EXPECT_NE(std::string::npos, Message.find("absoluten Nullpunkt")) << Message;
+        EXPECT_NE(std::string::npos, Message.find("11000 m")) << Message;
+        EXPECT_NE(std::string::npos, Message.find("-205,85 °C")) << Message;
+    }
+    EXPECT_THROW(Derived(Inversion, 0), ProfileError);
+    EXPECT_THROW(Derived(Inversion, 287.3L, 0), ProfileError);
+    EXPECT_THROW(Derived(Inversion, std::numeric_limits<Extended>::infinity()), ProfileError);
+}
+
+// Ciddor's dry-air refractivity at 15 degrees Celsius and 101325 Pa against the values
+// tabulated with its formula, and the ideal gas's scaling.
+TEST(Refractivity, OpticalIndexIsCiddorsDispersion) {
+    const struct {
+        Extended Nanometres, Refractivity;  // (n - 1) 1e6
+    } Table[] = {{380, 283.9318L}, {400, 282.7618L}, {500, 278.9738L}, {580, 277.2976L},
+                 {600, 276.9833L}, {700, 275.8045L}, {780, 275.1757L}};
+    for (const auto& Row : Table)
+        EXPECT_NEAR(static_cast<double>(Row.Refractivity),
+                    static_cast<double>(
+                        1e6L * OpticalRefractivity(Row.Nanometres * 1e-9L, 101325, 288.15L)),
+                    0.00006)
+            << static_cast<double>(Row.Nanometres) << " nm";
+    const Extended Standard = OpticalRefractivity(590e-9L, 101325, 288.15L);
+    EXPECT_NEAR(static_cast<double>(Standard * (90000.0L / 101325) * (288.15L / 250)),
+                static_cast<double>(OpticalRefractivity(590e-9L, 90000, 250)), 1e-19);
+    EXPECT_EQ(((101300 * 0.01L) * (77.6L / 273.15L)) * 1e-6L, DryAirRefractivity(101300, 273.15L));
+}
+
+TEST(BuiltInProfiles, AreNamedAndUsable) {
+    std::set<std::string> Names;
+    for (const TProfile& Profile : BuiltInProfiles()) {
+        SCOPED_TRACE(Profile.Name);
+        EXPECT_TRUE(Names.insert(Profile.Name).second);
+        for (const char C : Profile.Name)
+            EXPECT_TRUE((C >= 'a' && C <= 'z') || C == '-');
+        EXPECT_FALSE(Profile.Description.empty());
+        ASSERT_FALSE(Profile.Points.empty());
+        EXPECT_EQ(0, Profile.Points[0].Height);
+        for (std::size_t k = 1; k < Profile.Points.size(); ++k)
+            EXPECT_GT(Profile.Points[k].Height, Profile.Points[k - 1].Height);
+        EXPECT_LE(Profile.Points.back().Height, ProfileTop);
+        EXPECT_NO_THROW(Derived(Profile, Profile.Points[0].Temperature));
+        EXPECT_EQ(&Profile, FindBuiltInProfile(Profile.Name));
+    }
+    for (const char* Name : {"standard", "isotherm", "warmes-meer", "inversion", "nowaja-semlja"})
+        EXPECT_EQ(1u, Names.count(Name)) << Name;
+    // The mock-mirage benchmark as given: heights in m, temperatures in K, observer at 54 m.
+    const TProfile& Mock = *FindBuiltInProfile("inversion");
+    const Extended Heights[] = {0, 30, 50, 1000, 11000},
+                   Kelvin[] = {287.3L, 287.1L, 287.8L, 282, 215};
+    ASSERT_EQ(5u, Mock.Points.size());
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(Heights[k], Mock.Points[k].Height);
+        EXPECT_EQ(Kelvin[k], Mock.Points[k].Temperature);
+    }
+    EXPECT_EQ(54, Mock.ObserverHeight);
+    EXPECT_EQ(FindBuiltInProfile("standard"), FindBuiltInProfile("Standard"));
+    EXPECT_EQ(FindBuiltInProfile("nowaja-semlja"), FindBuiltInProfile("NOWAJA-SEMLJA"));
+    EXPECT_EQ(nullptr, FindBuiltInProfile("standar"));
+    EXPECT_EQ(nullptr, FindBuiltInProfile(""));
+}
+
+// A file in the system's temporary folder, removed at the end of the test.
+class ProfileFile : public testing::Test {
+protected:
+    std::filesystem::path Path = std::filesystem::temp_directory_path() /
+                                 ("sunset-profile-" + std::to_string(::getpid()) + ".txt");
+    void Write(const std::string& Text) { std::ofstream(Path, std::ios::binary) << Text; }
+    void TearDown() override { std::filesystem::remove(Path); }
+};
+
+TEST_F(ProfileFile, ReadsHeightsAndTemperatures) {
+    Write(
+        "\xEF\xBB\xBF# Messung vom 3. Mai\r\n"
+        "\r\n"
+        "0\t15,5   # am Wasser\r\n"
+        "  +2.5 ; 14\r\n"
+        "1e3 8,25\n"
+        "\n"
+        "11000 -56.5");
+    const TProfile Profile = ReadProfileFile(Path.string());
+    EXPECT_EQ(Path.string(), Profile.Name);
+    ASSERT_EQ(4u, Profile.Points.size());
+    const Extended Heights[] = {0, 2.5L, 1000, 11000}, Celsius[] = {15.5L, 14, 8.25L, -56.5L};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(Heights[k], Profile.Points[k].Height);
+        EXPECT_EQ(Celsius[k] + 273.15L, Profile.Points[k].Temperature);
+    }
+    // One point: the same temperature at every height.
+    Write("0 15\n");
+    const TProfileAtmosphere A = Derived(ReadProfileFile(Path.string()), 288.15L);
+    ASSERT_EQ(1u, A.Layers.size());
+    EXPECT_EQ(0, A.Layers[0].Lapse);
+    EXPECT_EQ(ProfileTop, A.Layers[0].Top);
+    // A last point at the top of the atmosphere ends the last layer there.
+    Write("0 15\n100000 -60\n");
+    const TProfileAtmosphere B = Derived(ReadProfileFile(Path.string()), 288.15L);
+    ASSERT_EQ(1u, B.Layers.size());
+    EXPECT_NEAR(-0.00075, static_cast<double>(B.Layers[0].Lapse), 1e-15);
+}
+
+// Each refusal names the file and the line and says what is wrong.
+TEST_F(ProfileFile, RefusesBadLinesNamingTheLine) {
+    const struct {
+        const char* Name;
+        const char* Text;
+        int Line;
+        const char* Says;
+    } Cases[] = {
+        {"HeightNotANumber", "0 15\nzehn 12\n", 2, "„zehn“ ist keine Zahl"},
+        {"TemperatureNotANumber", "0 15\n10 12°\n", 2, "„12°“ ist keine Zahl"},
+        {"TwoDecimalMarks", "0 1,5.5\n", 1, "„1,5.5“ ist keine Zahl"},
+        {"InfiniteHeight", "0 15\ninf 12\n", 2, "„inf“ ist keine Zahl"},
+        {"TemperatureMissing", "# Kopf\n\n0\n", 3, "fehlt die Temperatur"},
+        {"ThirdField", "0 15 1013\n", 1, "steht noch „1013“"},
+        {"FirstHeightNotZero", "5 15\n10 14\n", 1, "Die erste Höhe muss 0 m sein"},
+        {"NegativeFirstHeight", "-1 15\n", 1, "Die erste Höhe muss 0 m sein"},
+        {"HeightRepeated", "0 15\n30 14\n30 13\n", 3,
+         "nicht größer als die Höhe „30“ m in Zeile 2"},
+        {"HeightFalling", "0 15\n\n50 14\n# x\n20 13\n", 5, "in Zeile 3"},
+        {"AboveTheTop", "0 15\n100001 -60\n", 2, "über der Obergrenze"},
+        {"AtAbsoluteZero", "0 15\n10 -273,15\n", 2, "nicht über dem absoluten Nullpunkt"},
+        {"BelowAbsoluteZero", "0 -300\n", 1, "nicht über dem absoluten Nullpunkt"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Write(Case.Text);
+        try {
+            ReadProfileFile(Path.string());
+            ADD_FAILURE() << "accepted";
+        } catch (const ProfileError& Error) {
+            const std::string Message = Error.what();
+            EXPECT_NE(std::string::npos, Message.find("„" + Path.string() + "“")) << Message;
+            EXPECT_NE(std::string::npos, Message.find("Zeile " + std::to_string(Case.Line) + ":"))
+                << Message;
+            EXPECT_NE(std::string::npos, Message.find(Case.Says)) << Message;
+            EXPECT_EQ(0, Error.Errno);
+        }
+    }
+}
+
+TEST_F(ProfileFile, RefusesEmptyAndMissingFiles) {
+    for (const char* Text : {"", "# nur Bemerkungen\n\n   \n"}) {
+        Write(Text);
+        try {
+            ReadProfileFile(Path.string());
+            ADD_FAILURE() << "accepted";
+        } catch (const ProfileError& Error) {
+            EXPECT_NE(std::string::npos, std::string(Error.what()).find("enthält keine Zeile"))
+                << Error.what();
+        }
+    }
+    const std::string Missing = (Path.parent_path() / "gibt-es-nicht.txt").string();
+    try {
+        ReadProfileFile(Missing);
+        FAIL() << "accepted";
+    } catch (const ProfileError& Error) {
+        EXPECT_EQ(ENOENT, Error.Errno);
+        EXPECT_NE(std::string::npos, std::string(Error.what()).find("„" + Missing + "“"));
+    }
+    // A name that is neither built in nor a file: the message lists the built-in names.
+    try {
+        ProfileNamed("tropen");
+        FAIL() << "accepted";
+    } catch (const ProfileError& Error) {
+        const std::string Message = Error.what();
+        EXPECT_NE(std::string::npos, Message.find("„tropen“ ist weder")) << Message;
+        for (const TProfile& Profile : BuiltInProfiles())
+            EXPECT_NE(std::string::npos, Message.find(Profile.Name)) << Message;
+    }
+    // A bad line of a named file keeps its own message.
+    Write("0 15\nx 1\n");
+    try {
+        ProfileNamed(Path.string());
+        FAIL() << "accepted";
+    } catch (const ProfileError& Error) {
+        EXPECT_NE(std::string::npos, std::string(Error.what()).find("Zeile 2")) << Error.what();
+    }
+    Write("0 15\n10 12\n");
+    EXPECT_EQ(2u, ProfileNamed(Path.string()).Points.size());
+    EXPECT_EQ("standard", ProfileNamed("STANDARD").Name);
+}
+
+}  // namespace
