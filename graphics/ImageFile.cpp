@@ -1,61 +1,81 @@
-// Saving a rectangle of the drawing surface as a Windows bitmap file.
+// Saving a rectangle of the drawing surface as a Windows bitmap file, safely: under a
+// temporary name first (graphics/SafeFile.h).
 #include "graphics/ImageFile.h"
 
 #include "graphics/Encoding.h"
 #include "graphics/KernGraf.h"
+#include "graphics/SafeFile.h"
 #include "graphics/Surface.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 
-void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2) {
-    const QString Name = FromCp1252(FileName);
-    auto Fail = [&Name](const QString& Reason) {
-        throw ProgramError(
-            QStringLiteral("Die Bilddatei \u201E%1\u201C kann nicht geschrieben werden: %2")
-                .arg(Name, Reason)
-                .toStdString());
-    };
+namespace {
+
+[[noreturn]] void FailOnImage(const QString& Name, const QString& Reason) {
+    throw ProgramError(
+        QStringLiteral("Die Bilddatei \u201E%1\u201C kann nicht geschrieben werden: %2")
+            .arg(Name, Reason)
+            .toStdString());
+}
+
+// The BMP file of the surface's rectangle, encoded in memory; Name for the messages.
+QByteArray EncodedRegion(const QString& Name, int X1, int Y1, int X2, int Y2) {
     // Both corners belong to the picture; (X1, Y1) becomes its top-left pixel.
     const std::int64_t Width = std::int64_t(X2) - X1 + 1, Height = std::int64_t(Y2) - Y1 + 1;
     if (Width < 1 || Height < 1 || Width > 32767 || Height > 32767)
-        Fail(QStringLiteral("ungültiger Bildausschnitt (%1, %2) bis (%3, %4)")
-                 .arg(X1)
-                 .arg(Y1)
-                 .arg(X2)
-                 .arg(Y2));
+        FailOnImage(Name, QStringLiteral("ungültiger Bildausschnitt (%1, %2) bis (%3, %4)")
+                              .arg(X1)
+                              .arg(Y1)
+                              .arg(X2)
+                              .arg(Y2));
     // Pixels outside the surface come out black.
     const QImage Picture = DrawingSurface.Image.copy(X1, Y1, int(Width), int(Height))
                                .convertToFormat(QImage::Format_RGB32);
-    if (Picture.isNull()) Fail(QStringLiteral("zu wenig Speicher für das Bild"));
-    // Encoded in memory, then written through our own file, so that a failing device (a
-    // full disk) is named by its reason, and a half-written file is not left behind.
+    if (Picture.isNull()) FailOnImage(Name, QStringLiteral("zu wenig Speicher für das Bild"));
     QByteArray Bytes;
     QBuffer Encoded(&Bytes);
     Encoded.open(QIODevice::WriteOnly);
     if (!QImageWriter(&Encoded, "BMP").write(Picture))
-        Fail(QStringLiteral("das Bild lässt sich nicht ins BMP-Format umsetzen"));
+        FailOnImage(Name, QStringLiteral("das Bild lässt sich nicht ins BMP-Format umsetzen"));
+    return Bytes;
+}
+
+// A program text's file name (code page 1252) in the file system's encoding.
+std::string LocalName(const std::string& FileName) {
+    return QFile::encodeName(FromCp1252(FileName)).toStdString();
+}
+
+}  // namespace
+
+void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2) {
+    const QString Name = FromCp1252(FileName);
+    const QByteArray Bytes = EncodedRegion(Name, X1, Y1, X2, Y2);
     if (const int Error = WriteWholeFile(Name, Bytes))
-        Fail(QString::fromStdString(GermanFileReason(Error)));
+        FailOnImage(Name, QString::fromStdString(GermanFileReason(Error)));
+}
+
+void SaveImageRegionAsNew(const std::function<std::string(int)>& NameOf, int& Number, int X1,
+                          int Y1, int X2, int Y2) {
+    auto LocalNameOf = [&NameOf](int N) { return LocalName(NameOf(N)); };
+    // The name it will most likely get, for the messages of a failure before the naming.
+    Number = FirstAbsentNumber(LocalNameOf, Number);
+    const QByteArray Bytes = EncodedRegion(FromCp1252(NameOf(Number)), X1, Y1, X2, Y2);
+    TSafeFile File;
+    int Error = OpenNewSafeFile(LocalNameOf(Number), File);
+    if (Error == 0) Error = WriteSafeFile(File, Bytes.constData(), std::size_t(Bytes.size()));
+    if (Error == 0) Error = CommitNewSafeFile(File, LocalNameOf, Number);
+    if (Error != 0)
+        FailOnImage(FromCp1252(NameOf(Number)), QString::fromStdString(GermanFileReason(Error)));
 }
 
 int WriteWholeFile(const QString& Name, const QByteArray& Bytes) {
-    const QByteArray LocalName = QFile::encodeName(Name);
-    std::FILE* File = std::fopen(LocalName.constData(), "wb");
-    if (File == nullptr) return errno;
-    // A failure that sets no errno counts as an input/output error.
-    int Error = 0;
-    errno = 0;
-    if (std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), File) !=
-        std::size_t(Bytes.size()))
-        Error = errno != 0 ? errno : EIO;
-    errno = 0;
-    if (std::fclose(File) != 0 && Error == 0) Error = errno != 0 ? errno : EIO;
-    if (Error != 0) std::remove(LocalName.constData());
+    TSafeFile File;
+    int Error = OpenSafeFile(QFile::encodeName(Name).toStdString(), File);
+    if (Error == 0) Error = WriteSafeFile(File, Bytes.constData(), std::size_t(Bytes.size()));
+    if (Error == 0) Error = CommitSafeFile(File);
     return Error;
 }

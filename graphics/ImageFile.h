@@ -6,11 +6,21 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 // Saves the surface's rectangle with the corners (X1, Y1) and (X2, Y2), both included
-// (px), as a BMP file; a file that cannot be written is a ProgramError naming it.
+// (px), as a BMP file, replacing a file of that name only once the new one is complete;
+// a file that cannot be written is a ProgramError naming it, and an existing file of
+// that name stays as it was.
 void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2);
-// Writes Bytes as the whole file Name, replacing it; a file that cannot be written whole
-// is removed. Returns 0, or the errno of the failing open, write or close.
+// The same, as a new file that replaces none: the first of the names NameOf(Number),
+// NameOf(Number + 1) ... (code page 1252, all in one folder) that no file has, taken
+// exclusively, so that another program saving the same names never gets the same one.
+// Number: the first to try; on return the one taken (after a ProgramError the one it
+// was to take).
+void SaveImageRegionAsNew(const std::function<std::string(int)>& NameOf, int& Number, int X1,
+                          int Y1, int X2, int Y2);
+// Writes Bytes as the whole file Name (graphics/SafeFile.h: complete or not at all),
+// replacing it. Returns 0, or the errno of the step that failed.
 int WriteWholeFile(const QString& Name, const QByteArray& Bytes);

@@ -28,7 +28,9 @@ const TProgramUsage& ProgramUsage() {
                  {"g", "die genaue, Strahl für Strahl berechnete Form der Sonne"},
                  {"p", "die geometrische Position der Sonne an/aus"},
                  {"d", "die Ergebnisse als Zeile an Untergangsdaten.txt anhängen"},
-                 {"s", "das Bild als Sonnenuntergang01.bmp, Sonnenuntergang02.bmp … speichern"},
+                 {"s",
+                  "das Bild als Sonnenuntergang01.bmp, Sonnenuntergang02.bmp … speichern, unter "
+                  "der nächsten Nummer, die noch keine Datei hat; die Titelzeile nennt die Datei"},
                  {"e", "fortlaufendes Neuzeichnen an/aus"},
                  {"Esc", "neue Eingabe der Zahlen"},
                  {"Strg+C", "das Programm beenden (im Dialog auch „Abbruch“ oder Esc)"},

@@ -1,6 +1,7 @@
 // The scene's driver between starts: the step routine of the 1 ms timer, with the
 // command keys Esc, "d", "e", "g", "p" and "s" and the data log.
 #include "graphics/Encoding.h"
+#include "graphics/ImageFile.h"
 #include "graphics/Kern2Graf.h"
 #include "graphics/KernGraf.h"
 #include "graphics/ModulGraf.h"
@@ -78,12 +79,23 @@ void WriteDataLogLine() {
 }
 
 // Saves the whole surface as the next numbered image: ImageBaseName, at least two
-// digits, ".bmp", in the working directory. The number keeps counting past 99.
+// digits, ".bmp", in the working directory. The number keeps counting past 99 and
+// skips every name that exists, of this run, an earlier one or another program's: the
+// file is created exclusively, so no image is ever overwritten. The caption names the
+// file written; the picture stays as it is.
 void SaveNextImage() {
-    ++ImageCount;
-    char Number[16];
-    std::snprintf(Number, sizeof Number, "%02d", ImageCount);
-    Kern2Graf::SaveImageRegion(ImageBaseName + Number + ".bmp", 0, 0, MaxX(), MaxY());
+    auto NameOf = [](int Number) {
+        char Digits[16];
+        std::snprintf(Digits, sizeof Digits, "%02d", Number);
+        return ImageBaseName + Digits + ".bmp";
+    };
+    int Number = ImageCount + 1;
+    struct TCount {
+        int& Number;
+        ~TCount() { ImageCount = Number; }  // after a failure too: its number is not used again
+    } Count{Number};
+    SaveImageRegionAsNew(NameOf, Number, 0, 0, MaxX(), MaxY());
+    StatusText = "Bild gespeichert: " + NameOf(Number);
 }
 
 // Shows or hides the geometric (unrefracted) position of the sun: a circle of the

@@ -6,6 +6,9 @@
 // nothing written before must be lost.
 #include "EndToEndHarness.h"
 
+#include "graphics/ImageFile.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -24,7 +27,8 @@ class TSmallDisk {
 public:
     explicit TSmallDisk(const QString& Directory) : Path(Directory.toStdString()) {}
     ~TSmallDisk() {
-        if (Mounted) std::system(("umount -l '" + Path + "' 2>/dev/null").c_str());
+        if (Mounted && std::system(("umount -l '" + Path + "' 2>/dev/null").c_str()) != 0)
+            std::fprintf(stderr, "%s could not be unmounted\n", Path.c_str());
     }
     bool Mount(const std::string& Options) {
         Mounted =
@@ -99,6 +103,23 @@ TEST_F(FileFault, AFullDiskRefusesTheLogLineAndTheImageAndTheProgramGoesOn) {
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(ImageBaseName + "02.bmp")))
         << "no half-written image is left";
 
+    // A second run in the same folder (its count starts anew) on the full disk: the first
+    // run's image stays as it was, whether saved as a new number or replaced by name.
+    ImageCount = 0;
+    Type('s');
+    ASSERT_EQ(Errors.size(), 3u);
+    EXPECT_TRUE(Names(Errors[2], ImageBaseName + "02.bmp", NoSpace)) << Errors[2];
+    EXPECT_EQ(ReadFile(Image.c_str()), Saved);
+    try {
+        SaveImageRegion(Image, 0, 0, MaxX(), MaxY());
+        ADD_FAILURE() << "no error";
+    } catch (const ProgramError& Error) {
+        EXPECT_TRUE(Names(Error.what(), Image, NoSpace)) << Error.what();
+    }
+    EXPECT_EQ(ReadFile(Image.c_str()), Saved);
+    EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3)
+        << "the log, the filler and the one image: no temporary file is left";
+
     // The program goes on, and what was written before is still there.
     Type('e');
     EXPECT_FALSE(IdleUntilKey);
@@ -110,7 +131,7 @@ TEST_F(FileFault, AFullDiskRefusesTheLogLineAndTheImageAndTheProgramGoesOn) {
     ASSERT_EQ(std::remove("Füller"), 0);
     Type('d');
     Type('s');
-    EXPECT_EQ(Errors.size(), 2u);
+    EXPECT_EQ(Errors.size(), 3u);
     const std::string Now = ReadFile(DataLogName);
     EXPECT_EQ(Now.substr(0, Logged.size()), Logged);
     const std::string Added = Now.substr(Logged.size());
@@ -127,6 +148,10 @@ TEST_F(FileFault, AReadOnlyDirectoryRefusesTheLogAndTheImagesAndTheProgramGoesOn
         ASSERT_NE(Old, nullptr);
         std::fputs("\r\n alte Zeile\r\n", Old);
         ASSERT_EQ(std::fclose(Old), 0);
+        std::FILE* Picture = std::fopen("alt.bmp", "wb");
+        ASSERT_NE(Picture, nullptr);
+        std::fputs("ein altes Bild", Picture);
+        ASSERT_EQ(std::fclose(Picture), 0);
     }
     ASSERT_TRUE(Disk.Remount("ro"));
 
@@ -145,6 +170,9 @@ TEST_F(FileFault, AReadOnlyDirectoryRefusesTheLogAndTheImagesAndTheProgramGoesOn
     EXPECT_FALSE(IdleUntilKey) << "the program goes on";
     Type('e');
     EXPECT_EQ(ReadFile(DataLogName), "\r\n alte Zeile\r\n");
+    // A file replaced by name stays as it was.
+    EXPECT_THROW(SaveImageRegion("alt.bmp", 0, 0, MaxX(), MaxY()), ProgramError);
+    EXPECT_EQ(ReadFile("alt.bmp"), "ein altes Bild");
 }
 
 }  // namespace

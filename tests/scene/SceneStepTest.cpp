@@ -8,6 +8,8 @@
 #include "scene/Scene.h"
 #include "shell/FensterGraf.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +81,7 @@ protected:
         ExactShapeDrawn = false;
         IdleUntilKey = true;
         KeyBuffer.clear();
+        StatusText.clear();
 
         Atmosphere.HomogeneousAtmosphere = false;
         EarthRadiusText = "6370";
@@ -318,14 +321,59 @@ TEST_P(ImageName, HoldsTheWholeSurface) {
 INSTANTIATE_TEST_SUITE_P(SceneStep, ImageName, testing::ValuesIn(ImageNameCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(SceneStepTest, AnImageThatCannotBeSavedGivesAMessageAndItsNumberIsNotUsedAgain) {
-    ASSERT_TRUE(QDir().mkdir("Bild01.bmp"));
+TEST_F(SceneStepTest, NamesThatExistAreSkippedAndKeptAsTheyWere) {
+    // An image of an earlier run, a folder and a link to nowhere: names that exist.
+    {
+        QFile Earlier("Bild01.bmp");
+        ASSERT_TRUE(Earlier.open(QIODevice::WriteOnly));
+        Earlier.write("ein Bild von gestern");
+    }
+    ASSERT_TRUE(QDir().mkdir("Bild02.bmp"));
+    ASSERT_EQ(::symlink("nirgends", "Bild03.bmp"), 0);
+    PutPixel(3, 4, ColourRed);
+    const QImage Before = DrawingSurface.Image.copy();
+    Tick("s");
+    EXPECT_EQ(ImageCount, 4);
+    EXPECT_EQ(QImage("Bild04.bmp").convertToFormat(QImage::Format_RGB32), Before);
+    EXPECT_EQ(DrawingSurface.Image, Before) << "saving leaves the picture as it is";
+    EXPECT_EQ(ReadFile("Bild01.bmp"), "ein Bild von gestern");
+    EXPECT_TRUE(QFileInfo("Bild02.bmp").isDir());
+    EXPECT_TRUE(QFileInfo("Bild03.bmp").isSymLink());
+    // The caption names the file written.
+    EXPECT_EQ(StatusText, "Bild gespeichert: Bild04.bmp");
+}
+
+TEST_F(SceneStepTest, AGapInTheNumberingIsFilledAndTheNextSaveGoesOnAfterIt) {
+    for (const char* Earlier : {"Bild01.bmp", "Bild03.bmp"}) {
+        QFile File(Earlier);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(Earlier);
+    }
+    Tick("s");
+    EXPECT_EQ(ImageCount, 2);
+    EXPECT_TRUE(QFileInfo("Bild02.bmp").size() > 1000);
+    Tick("s");
+    EXPECT_EQ(ImageCount, 4);
+    EXPECT_TRUE(QFileInfo("Bild04.bmp").size() > 1000);
+    EXPECT_EQ(ReadFile("Bild03.bmp"), "Bild03.bmp");
+}
+
+TEST_F(SceneStepTest, ASaveThatFailsHalfwayLeavesNoFileAndItsNumberIsNotUsedAgain) {
     try {
+        const TFileSizeLimit Limit(4096);  // the disk is full after 4 KiB
+        ASSERT_TRUE(Limit.Active);
         Tick("s");
         FAIL() << "no error";
     } catch (const ProgramError& Error) {
-        EXPECT_NE(std::string(Error.what()).find("Bild01.bmp"), std::string::npos) << Error.what();
+        EXPECT_EQ(std::string(Error.what()),
+                  "Die Bilddatei „Bild01.bmp“ kann nicht geschrieben werden: "
+                  "Die Datei ist zu groß");
     }
+    EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{DataLogName})
+        << "neither the image nor a temporary file is left";
+    EXPECT_EQ(ImageCount, 1);
+    EXPECT_EQ(StatusText, "");
     Tick("s");
     EXPECT_TRUE(QFileInfo("Bild02.bmp").isFile());
     EXPECT_EQ(ImageCount, 2);

@@ -1,0 +1,175 @@
+// Files written under a temporary name beside the target and renamed into place when
+// complete; an exclusive rename for files that must never replace another.
+#include "graphics/SafeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The permissions of a new file: 0666 less the process's umask, as open(2) gives them.
+// The umask can only be read by setting it, so it is read once, on the first call.
+unsigned NewFileMode() {
+    static const unsigned Mode = [] {
+        const mode_t Mask = ::umask(0);
+        ::umask(Mask);
+        return 0666u & ~unsigned(Mask);
+    }();
+    return Mode;
+}
+
+// A failure that sets no errno counts as an input/output error.
+int ErrnoOr(int Fallback = EIO) {
+    return errno != 0 ? errno : Fallback;
+}
+
+std::string FolderOf(const std::string& Path) {
+    const std::size_t Slash = Path.rfind('/');
+    if (Slash == std::string::npos) return ".";
+    return Slash == 0 ? "/" : Path.substr(0, Slash);
+}
+
+// A hidden temporary file in Folder, named after Name, open for writing.
+int OpenTemporary(const std::string& Folder, const std::string& Name, TSafeFile& File) {
+    const std::size_t Slash = Name.rfind('/');
+    std::string Template =
+        Folder + "/." + (Slash == std::string::npos ? Name : Name.substr(Slash + 1)) + ".XXXXXX";
+    errno = 0;
+    const int Descriptor = ::mkostemp(Template.data(), O_CLOEXEC);
+    if (Descriptor < 0) return ErrnoOr();
+    File.Descriptor = Descriptor;
+    File.Temporary = Template;
+    return 0;
+}
+
+// Writes the file's data to the disk and closes it; the permissions first, since the
+// temporary file was made for the owner alone.
+int FinishWriting(TSafeFile& File) {
+    errno = 0;
+    int Error = 0;
+    if (!File.Direct && ::fchmod(File.Descriptor, mode_t(File.Mode)) != 0) Error = ErrnoOr();
+    // A pipe or a terminal cannot be synchronised; their data has been written.
+    if (Error == 0 && ::fsync(File.Descriptor) != 0 && !(File.Direct && errno == EINVAL))
+        Error = ErrnoOr();
+    errno = 0;
+    if (::close(File.Descriptor) != 0 && Error == 0 && errno != EINTR) Error = ErrnoOr();
+    File.Descriptor = -1;
+    return Error;
+}
+
+int Failed(TSafeFile& File, int Error) {
+    AbandonSafeFile(File);
+    return Error;
+}
+
+}  // namespace
+
+TSafeFile::~TSafeFile() {
+    AbandonSafeFile(*this);
+}
+
+int OpenSafeFile(const std::string& Name, TSafeFile& File) {
+    AbandonSafeFile(File);
+    File.Direct = false;
+    File.Target = Name;
+    // A symbolic link keeps pointing where it points: its file is replaced.
+    struct stat Status {};
+    if (::lstat(Name.c_str(), &Status) == 0 && S_ISLNK(Status.st_mode)) {
+        if (char* Resolved = ::realpath(Name.c_str(), nullptr)) {
+            File.Target = Resolved;
+            std::free(Resolved);
+        }
+    }
+    errno = 0;
+    if (::stat(File.Target.c_str(), &Status) == 0) {
+        if (S_ISDIR(Status.st_mode)) return EISDIR;
+        if (!S_ISREG(Status.st_mode)) {
+            // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written in place.
+            File.Direct = true;
+            errno = 0;
+            File.Descriptor = ::open(File.Target.c_str(), O_WRONLY | O_CLOEXEC);
+            return File.Descriptor < 0 ? ErrnoOr() : 0;
+        }
+        File.Mode = unsigned(Status.st_mode) & 07777u;
+    } else if (errno != ENOENT) {
+        return ErrnoOr();
+    } else {
+        File.Mode = NewFileMode();
+    }
+    return OpenTemporary(FolderOf(File.Target), File.Target, File);
+}
+
+int OpenNewSafeFile(const std::string& LikelyName, TSafeFile& File) {
+    AbandonSafeFile(File);
+    File.Direct = false;
+    File.Target.clear();
+    File.Mode = NewFileMode();
+    return OpenTemporary(FolderOf(LikelyName), LikelyName, File);
+}
+
+int WriteSafeFile(TSafeFile& File, const char* Bytes, std::size_t Size) {
+    if (File.Descriptor < 0) return EBADF;
+    while (Size > 0) {
+        errno = 0;
+        const ssize_t Written = ::write(File.Descriptor, Bytes, Size);
+        if (Written < 0 && errno == EINTR) continue;
+        if (Written <= 0) return Failed(File, ErrnoOr(ENOSPC));
+        Bytes += Written;
+        Size -= std::size_t(Written);
+    }
+    return 0;
+}
+
+int CommitSafeFile(TSafeFile& File) {
+    if (File.Descriptor < 0) return EBADF;
+    if (const int Error = FinishWriting(File)) return Failed(File, Error);
+    if (File.Direct) return 0;
+    errno = 0;
+    if (::rename(File.Temporary.c_str(), File.Target.c_str()) != 0) return Failed(File, ErrnoOr());
+    File.Temporary.clear();
+    return 0;
+}
+
+int CommitNewSafeFile(TSafeFile& File, const std::function<std::string(int)>& NameOf, int& Number) {
+    if (File.Descriptor < 0) return EBADF;
+    if (const int Error = FinishWriting(File)) return Failed(File, Error);
+    for (;; ++Number) {
+        const std::string Name = NameOf(Number);
+        // The rename that fails when the name exists; where the file system cannot do it,
+        // a second link, which fails the same way.
+        errno = 0;
+        int Result =
+            ::renameat2(AT_FDCWD, File.Temporary.c_str(), AT_FDCWD, Name.c_str(), RENAME_NOREPLACE);
+        if (Result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            errno = 0;
+            Result = ::link(File.Temporary.c_str(), Name.c_str());
+            if (Result == 0) ::unlink(File.Temporary.c_str());
+        }
+        if (Result == 0) {
+            File.Target = Name;
+            File.Temporary.clear();
+            return 0;
+        }
+        if (errno != EEXIST || Number == INT_MAX) return Failed(File, ErrnoOr());
+    }
+}
+
+void AbandonSafeFile(TSafeFile& File) {
+    if (File.Descriptor >= 0) ::close(File.Descriptor);
+    File.Descriptor = -1;
+    if (!File.Temporary.empty()) ::unlink(File.Temporary.c_str());
+    File.Temporary.clear();
+}
+
+int FirstAbsentNumber(const std::function<std::string(int)>& NameOf, int Number) {
+    struct stat Status {};
+    while (Number < INT_MAX && ::lstat(NameOf(Number).c_str(), &Status) == 0)
+        ++Number;
+    return Number;
+}
