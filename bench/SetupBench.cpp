@@ -24,19 +24,19 @@ constexpr int SurfaceHeight = 1080;
 void UseDefaultScene(bool Homogeneous, Extended SunAltitudeDegrees) {
     CreateDrawingSurface(SurfaceWidth, SurfaceHeight);
     SetTextAlign(0, 0);
-    ColourMode = true;
+    Scene.ColourMode = true;
     Atmosphere.HomogeneousAtmosphere = Homogeneous;
-    SeaMode = true;
-    DirectReflexMode = false;
-    GlitterPathMode = true;
+    Scene.SeaMode = true;
+    Scene.DirectReflexMode = false;
+    Scene.GlitterPathMode = true;
     Atmosphere.EarthRadius = 6370000;    // m
     Atmosphere.Temperature = 273.15L;    // K
     Atmosphere.GroundPressure = 101300;  // Pa
-    ObserverPosition = TVector{};
-    ObserverPosition.Z = 2;  // m
-    SunAltitude = SunAltitudeDegrees * DegreeFactor;
-    MaxWaveSlope = 5 * DegreeFactor;
-    FocalLength = 200;  // mm
+    Scene.ObserverPosition = TVector{};
+    Scene.ObserverPosition.Z = 2;  // m
+    Scene.SunAltitude = SunAltitudeDegrees * DegreeFactor;
+    Scene.MaxWaveSlope = 5 * DegreeFactor;
+    Scene.FocalLength = 200;  // mm
     SetUpScene();
 }
 
@@ -44,8 +44,8 @@ void UseDefaultScene(bool Homogeneous, Extended SunAltitudeDegrees) {
 // column, the rows from the upper row to the horizon row (lower limb below elevation 0)
 // or to one below the lower row; the box lies inside the surface at these answers.
 double ExactSunPixels() {
-    const int LastRow = SunSearch.SunLowerLimb >= 0 ? SunSearch.SunLowerRow + 1 : HorizonRow;
-    return static_cast<double>(CentreColumn - (SunLeftColumn - 1) + 1) *
+    const int LastRow = SunSearch.SunLowerLimb >= 0 ? SunSearch.SunLowerRow + 1 : View.HorizonRow;
+    return static_cast<double>(View.CentreColumn - (View.SunLeftColumn - 1) + 1) *
            static_cast<double>(std::max(0, LastRow - SunSearch.SunUpperRow + 1));
 }
 
@@ -156,8 +156,8 @@ void BM_DrawSceneWithGlitterPath(benchmark::State& State) {
     UseDefaultScene(false, 0.2L);
     const Clock::time_point Begin = Clock::now();
     for (auto _ : State) {
-        SceneDrawn = false;
-        ExactShapeDrawn = false;
+        SceneRun.SceneDrawn = false;
+        SceneRun.ExactShapeDrawn = false;
         DrawScene();
     }
     const double Each = MillisecondsSince(Begin) / static_cast<double>(State.iterations());

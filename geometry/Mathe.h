@@ -12,6 +12,14 @@ inline constexpr Extended HalfPi = 1.570796326794896619L;
 inline constexpr Extended Pi = 3.141592653589793239L;
 inline constexpr Extended TwoPi = 6.283185307179586477L;
 
+// Degrees to radians, pi/180, in the two spellings the program has always had: the
+// correctly rounded one (the dialogue's conversions of the degrees typed, the arcs of
+// the graphics library), and the drawing's 20-digit decimal, one unit of the last place
+// above it (the sun's outline, the listed raising and total-reflection angles). Each is
+// kept where it is used, so that every value and picture stays as it was.
+inline constexpr Extended DegreeFactor = 0.017453292519943295769L;
+inline constexpr Extended DrawingDegreeFactor = 0.01745329251994329577L;
+
 // tan x, or +-1e7 (sign of cos x) where |cos x| < 1e-7.
 Extended SafeTan(Extended x);
 // Arc sine, -pi/2..pi/2, for -1 <= x <= 1.

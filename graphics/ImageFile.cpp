@@ -22,8 +22,9 @@ namespace {
             .toStdString());
 }
 
-// The BMP file of the surface's rectangle, encoded in memory; Name for the messages.
-QByteArray EncodedRegion(const QString& Name, int X1, int Y1, int X2, int Y2) {
+// The image file of the surface's rectangle in Format ("BMP", "PNG"), encoded in memory;
+// Name for the messages.
+QByteArray EncodedRegion(const QString& Name, int X1, int Y1, int X2, int Y2, const char* Format) {
     // Both corners belong to the picture; (X1, Y1) becomes its top-left pixel.
     const std::int64_t Width = std::int64_t(X2) - X1 + 1, Height = std::int64_t(Y2) - Y1 + 1;
     if (Width < 1 || Height < 1 || Width > 32767 || Height > 32767)
@@ -39,8 +40,9 @@ QByteArray EncodedRegion(const QString& Name, int X1, int Y1, int X2, int Y2) {
     QByteArray Bytes;
     QBuffer Encoded(&Bytes);
     Encoded.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&Encoded, "BMP").write(Picture))
-        FailOnImage(Name, QStringLiteral("das Bild lässt sich nicht ins BMP-Format umsetzen"));
+    if (!QImageWriter(&Encoded, Format).write(Picture))
+        FailOnImage(Name, QStringLiteral("das Bild lässt sich nicht ins %1-Format umsetzen")
+                              .arg(QString::fromLatin1(Format)));
     return Bytes;
 }
 
@@ -52,8 +54,11 @@ std::string LocalName(const std::string& FileName) {
 }  // namespace
 
 void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2) {
-    const QString Name = FromCp1252(FileName);
-    const QByteArray Bytes = EncodedRegion(Name, X1, Y1, X2, Y2);
+    SaveSurfaceImage(FromCp1252(FileName), X1, Y1, X2, Y2, "BMP");
+}
+
+void SaveSurfaceImage(const QString& Name, int X1, int Y1, int X2, int Y2, const char* Format) {
+    const QByteArray Bytes = EncodedRegion(Name, X1, Y1, X2, Y2, Format);
     if (const int Error = WriteWholeFile(Name, Bytes))
         FailOnImage(Name, QString::fromStdString(GermanFileReason(Error)));
 }
@@ -63,7 +68,7 @@ void SaveImageRegionAsNew(const std::function<std::string(int)>& NameOf, int& Nu
     auto LocalNameOf = [&NameOf](int N) { return LocalName(NameOf(N)); };
     // The name it will most likely get, for the messages of a failure before the naming.
     Number = FirstAbsentNumber(LocalNameOf, Number);
-    const QByteArray Bytes = EncodedRegion(FromCp1252(NameOf(Number)), X1, Y1, X2, Y2);
+    const QByteArray Bytes = EncodedRegion(FromCp1252(NameOf(Number)), X1, Y1, X2, Y2, "BMP");
     TSafeFile File;
     int Error = OpenNewSafeFile(LocalNameOf(Number), File);
     if (Error == 0) Error = WriteSafeFile(File, Bytes.constData(), std::size_t(Bytes.size()));

@@ -14,6 +14,9 @@
 // a file that cannot be written is a ProgramError naming it, and an existing file of
 // that name stays as it was.
 void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2);
+// The same for an image file in Format ("BMP", "PNG"), Name as Qt names files; the
+// series tool saves its pictures with it.
+void SaveSurfaceImage(const QString& Name, int X1, int Y1, int X2, int Y2, const char* Format);
 // The same, as a new file that replaces none: the first of the names NameOf(Number),
 // NameOf(Number + 1) ... (code page 1252, all in one folder) that no file has, taken
 // exclusively, so that another program saving the same names never gets the same one.

@@ -2,6 +2,7 @@
 // ellipses, and the second entry point of the image saving.
 #include "graphics/Kern2Graf.h"
 
+#include "geometry/Mathe.h"
 #include "graphics/ImageFile.h"
 #include "graphics/KernGraf.h"
 #include "graphics/Raster.h"
@@ -14,9 +15,6 @@
 #include <vector>
 
 namespace {
-
-// pi/180, the extended number nearest to it.
-constexpr Extended DegreesToRadians = 0.01745329251994329576914L;
 
 // Nearest integer, halves to even, held within the range of int.
 int RoundToPixel(Extended V) {
@@ -39,11 +37,11 @@ void DrawArc(int CX, int CY, int RX, int RY, double StartAngle, double EndAngle,
     const int Direction = EndAngle >= StartAngle ? 1 : -1;
     // The arithmetic of every line below runs in extended precision; each named
     // quantity is then held as a 64-bit double.
-    const double S = double(std::sin(Extended(Rotation) * DegreesToRadians));
-    const double C = double(std::cos(Extended(Rotation) * DegreesToRadians));
-    const double End = double(Extended(EndAngle) * DegreesToRadians);
-    const double StepRad = double(Extended(Step) * DegreesToRadians);
-    double A = double(Extended(StartAngle) * DegreesToRadians);
+    const double S = double(std::sin(Extended(Rotation) * DegreeFactor));
+    const double C = double(std::cos(Extended(Rotation) * DegreeFactor));
+    const double End = double(Extended(EndAngle) * DegreeFactor);
+    const double StepRad = double(Extended(Step) * DegreeFactor);
+    double A = double(Extended(StartAngle) * DegreeFactor);
 
     // Point of angle A on the ellipse, turned counter-clockwise on the screen (rows
     // grow downwards, hence CY - dy).

@@ -10,8 +10,6 @@
 
 namespace {
 
-// Radians per degree, pi/180.
-constexpr Extended DegreeToRadian = 0.01745329251994329577L;
 // Total reflection is reported above 0.01 degrees (rad).
 constexpr Extended ReportedTotalReflection = 0.0001745329251994329577L;
 // Width.decimals code of the listed angles: five characters, two decimals.
@@ -46,39 +44,40 @@ std::string KeyHelpText() {
 void DrawAnnotations() {
     const int h = CharHeight;
     // The picture is square from (0, 0): its bottom row is also its right edge column.
-    const int E = ViewBottom;
+    const int E = View.ViewBottom;
 
     SetTextAlign(0, 0);
     if (!SunSearch.SunVisible) OutTextXY(E + 10, 2 * h, "Sonne nicht zu sehen !", ColourLightRed);
 
-    TotalReflectionText.clear();
+    View.TotalReflectionText.clear();
     if (SunSearch.TotalReflectionAngle > ReportedTotalReflection) {
-        TotalReflectionText =
-            FormatReal(SunSearch.TotalReflectionAngle / DegreeToRadian, AngleCode);
+        View.TotalReflectionText =
+            FormatReal(SunSearch.TotalReflectionAngle / DrawingDegreeFactor, AngleCode);
         SetTextAlign(0, 1);
         OutTextXY(E, WorldToPixelY(SunSearch.TotalReflectionAngle),
-                  " Totalreflexion bis" + TotalReflectionText + Degree() + " !", ColourLightRed);
+                  " Totalreflexion bis" + View.TotalReflectionText + Degree() + " !",
+                  ColourLightRed);
         SetTextAlign(0, 0);
     }
 
     if (SunSearch.SunVisible) {
-        FlatteningText = FormatReal(SunSearch.Flattening, AngleCode);
-        OutTextXY(E + 10, 3 * h, "Abplattung:" + FlatteningText, ColourLightRed);
+        View.FlatteningText = FormatReal(SunSearch.Flattening, AngleCode);
+        OutTextXY(E + 10, 3 * h, "Abplattung:" + View.FlatteningText, ColourLightRed);
         SetTextAlign(0, 1);
-        RaisingText =
-            FormatReal((SunSearch.ApparentSunAltitude - SunAltitude) / DegreeToRadian, AngleCode);
-        OutTextXY(E, 4 * h, " optische Hebung:" + RaisingText + Degree(), ColourLightRed);
+        View.RaisingText = FormatReal(
+            (SunSearch.ApparentSunAltitude - Scene.SunAltitude) / DrawingDegreeFactor, AngleCode);
+        OutTextXY(E, 4 * h, " optische Hebung:" + View.RaisingText + Degree(), ColourLightRed);
     }
 
     // Labels in the colour of what they name, ending at the picture's right edge.
     SetTextBackground(-1);
     SetTextAlign(2, 0);
-    OutTextXY(E, HorizonRow, " Horizont ", SurfaceColour);
-    if (SunSearch.SunVisible) OutTextXY(E, SunSearch.SunUpperRow, "Sonne ", SunColour);
-    if (SunSearch.SunVisible && DirectReflexMode) {
+    OutTextXY(E, View.HorizonRow, " Horizont ", View.SurfaceColour);
+    if (SunSearch.SunVisible) OutTextXY(E, SunSearch.SunUpperRow, "Sonne ", View.SunColour);
+    if (SunSearch.SunVisible && Scene.DirectReflexMode) {
         SetTextAlign(2, 0);
-        OutTextXY(E, MirrorPixel(HorizonRow, SunSearch.SunUpperRow), " Sonnenreflex ",
-                  ReflexColour);
+        OutTextXY(E, MirrorPixel(View.HorizonRow, SunSearch.SunUpperRow), " Sonnenreflex ",
+                  View.ReflexColour);
     }
 
     // The input parameters in the nine lines above row E, and the key help.
@@ -89,12 +88,18 @@ void DrawAnnotations() {
     OutTextXY(E, E - 7 * h,
               Atmosphere.HomogeneousAtmosphere ? " konstante Dichte" : " barom. Abnahme der Dichte",
               ColourBlack);
-    OutTextXY(E, E - 6 * h, " Erdradius  = " + EarthRadiusText + " km", ColourBlack);
-    OutTextXY(E, E - 5 * h, " Temperatur = " + TemperatureText + Deg + "C", ColourBlack);
-    OutTextXY(E, E - 4 * h, " Bodendruck = " + GroundPressureText + " mbar", ColourBlack);
-    OutTextXY(E, E - 3 * h, Cp1252(" geom. Sonnenhöhe = ") + SunAltitudeText + Deg, ColourBlack);
-    OutTextXY(E, E - 2 * h, " Maximaler Wellenwinkel: " + MaxWaveSlopeText + Deg, ColourBlack);
-    OutTextXY(E, E - h, " Kamera: h = " + ObserverHeightText + "m, f = " + FocalLengthText + "mm",
+    OutTextXY(E, E - 6 * h, " Erdradius  = " + SceneInputs.EarthRadiusText + " km", ColourBlack);
+    OutTextXY(E, E - 5 * h, " Temperatur = " + SceneInputs.TemperatureText + Deg + "C",
+              ColourBlack);
+    OutTextXY(E, E - 4 * h, " Bodendruck = " + SceneInputs.GroundPressureText + " mbar",
+              ColourBlack);
+    OutTextXY(E, E - 3 * h, Cp1252(" geom. Sonnenhöhe = ") + SceneInputs.SunAltitudeText + Deg,
+              ColourBlack);
+    OutTextXY(E, E - 2 * h, " Maximaler Wellenwinkel: " + SceneInputs.MaxWaveSlopeText + Deg,
+              ColourBlack);
+    OutTextXY(E, E - h,
+              " Kamera: h = " + SceneInputs.ObserverHeightText +
+                  "m, f = " + SceneInputs.FocalLengthText + "mm",
               ColourBlack);
     OutTextXY(0, MaxY() - 5, KeyHelpText(), ColourLightRed);
 }

@@ -36,14 +36,15 @@ bool OnSurfaceRow(long long Row) {
 
 // A traced column sets the pixels of itself and of its mirror column.
 bool ColumnSeen(long long Column) {
-    return OnSurfaceColumn(Column) || OnSurfaceColumn(2LL * CentreColumn - Column);
+    return OnSurfaceColumn(Column) || OnSurfaceColumn(2LL * View.CentreColumn - Column);
 }
 
 // A traced row sets its own pixels and, at or above the horizon with the direct
 // reflection on, those of row 2 * HorizonRow - Row.
 bool RowSeen(long long Row) {
     if (OnSurfaceRow(Row)) return true;
-    return DirectReflexMode && Row <= HorizonRow && OnSurfaceRow(2LL * HorizonRow - Row);
+    return Scene.DirectReflexMode && Row <= View.HorizonRow &&
+           OnSurfaceRow(2LL * View.HorizonRow - Row);
 }
 
 // The box from SunLeftColumn - 1 to CentreColumn and from UpperRow to the last row,
@@ -51,17 +52,18 @@ bool RowSeen(long long Row) {
 // seen are not traced: a long focal length makes the box far larger than the screen).
 TExactBox ExactSunBox(int LowerRow, int UpperRow) {
     TExactBox Box;
-    Box.FirstColumn = static_cast<long long>(SunLeftColumn) - 1;
-    Box.LastColumn = CentreColumn;
+    Box.FirstColumn = static_cast<long long>(View.SunLeftColumn) - 1;
+    Box.LastColumn = View.CentreColumn;
     Box.FirstRow = UpperRow;
-    Box.LastRow = SunSearch.SunLowerLimb >= 0 ? static_cast<long long>(LowerRow) + 1 : HorizonRow;
+    Box.LastRow =
+        SunSearch.SunLowerLimb >= 0 ? static_cast<long long>(LowerRow) + 1 : View.HorizonRow;
 
-    const long long Mirror = 2LL * CentreColumn;
+    const long long Mirror = 2LL * View.CentreColumn;
     Box.FirstColumn = std::max(Box.FirstColumn, std::min(0LL, Mirror - MaxX()));
     Box.LastColumn = std::min(Box.LastColumn, std::max<long long>(MaxX(), Mirror));
-    const long long Reflected = 2LL * HorizonRow;
+    const long long Reflected = 2LL * View.HorizonRow;
     Box.FirstRow =
-        std::max(Box.FirstRow, DirectReflexMode ? std::min(0LL, Reflected - MaxY()) : 0LL);
+        std::max(Box.FirstRow, Scene.DirectReflexMode ? std::min(0LL, Reflected - MaxY()) : 0LL);
     Box.LastRow = std::min<long long>(Box.LastRow, MaxY());
     return Box;
 }
@@ -72,13 +74,6 @@ void PutSeenPixel(long long X, long long Y, int ColourIndex) {
     if (OnSurfaceColumn(X) && OnSurfaceRow(Y))
         PutPixel(static_cast<int>(X), static_cast<int>(Y), ColourIndex);
 }
-
-}  // namespace
-
-std::function<void()> ExactSunProgress;
-int ExactSunProgressMilliseconds = 50;
-
-namespace {
 
 using Clock = std::chrono::steady_clock;
 
@@ -136,13 +131,13 @@ std::size_t DrawFinishedColumns(TExactWork& Work, std::size_t Drawn) {
     for (; Drawn < Work.Columns.size(); ++Drawn) {
         if (Work.PixelsLeft[Drawn].load(std::memory_order_acquire) != 0) break;
         const long long Column = Work.Columns[Drawn];
-        const long long MirrorColumn = 2LL * CentreColumn - Column;
+        const long long MirrorColumn = 2LL * View.CentreColumn - Column;
         const TExactPixel* Pixel = &Work.Pixels[Drawn * Work.Rows.size()];
         for (const long long Row : Work.Rows) {
             PutSeenPixel(Column, Row, Pixel->Colour);
             PutSeenPixel(MirrorColumn, Row, Pixel->Colour);
             if (Pixel->Reflected) {
-                const long long ReflectedRow = 2LL * HorizonRow - Row;
+                const long long ReflectedRow = 2LL * View.HorizonRow - Row;
                 PutSeenPixel(Column, ReflectedRow, Pixel->ReflexColour);
                 PutSeenPixel(MirrorColumn, ReflectedRow, Pixel->ReflexColour);
             }
@@ -155,21 +150,21 @@ std::size_t DrawFinishedColumns(TExactWork& Work, std::size_t Drawn) {
 }  // namespace
 
 TExactSunView ExactSunView() {
-    TExactSunView View;
-    View.Window = WorldWindow;
-    View.SunAltitude = SunAltitude;
-    View.SunRadiusAngle = SunRadiusAngle;
-    View.HorizonRow = HorizonRow;
-    View.DirectReflexMode = DirectReflexMode;
-    View.SkyColour = SkyColour;
-    View.SurfaceColour = SurfaceColour;
-    View.SunColour = SunColour;
-    View.ReflexColour = ReflexColour;
-    return View;
+    TExactSunView Exact;
+    Exact.Window = WorldWindow;
+    Exact.SunAltitude = Scene.SunAltitude;
+    Exact.SunRadiusAngle = View.SunRadiusAngle;
+    Exact.HorizonRow = View.HorizonRow;
+    Exact.DirectReflexMode = Scene.DirectReflexMode;
+    Exact.SkyColour = View.SkyColour;
+    Exact.SurfaceColour = View.SurfaceColour;
+    Exact.SunColour = View.SunColour;
+    Exact.ReflexColour = View.ReflexColour;
+    return Exact;
 }
 
 void DrawExactSun(int LowerRow, int UpperRow) {
-    ExactShapeDrawn = true;
+    SceneRun.ExactShapeDrawn = true;
     const TExactBox Box = ExactSunBox(LowerRow, UpperRow);
     TExactWork Work(Atmosphere, ExactSunView());
     for (long long Column = Box.FirstColumn; Column <= Box.LastColumn; ++Column)
@@ -200,10 +195,10 @@ void DrawExactSun(int LowerRow, int UpperRow) {
         while (TraceNextPixel(Work)) {
             const std::size_t Before = Drawn;
             Drawn = DrawFinishedColumns(Work, Drawn);
-            if (Drawn > Before && ExactSunProgress &&
+            if (Drawn > Before && SceneHooks.ExactSunProgress &&
                 Clock::now() - LastShown >=
-                    std::chrono::milliseconds(ExactSunProgressMilliseconds)) {
-                ExactSunProgress();
+                    std::chrono::milliseconds(SceneHooks.ExactSunProgressMilliseconds)) {
+                SceneHooks.ExactSunProgress();
                 LastShown = Clock::now();
             }
         }

@@ -21,7 +21,7 @@ constexpr Extended RimStep = 0.08726646259971647885L;
 bool Glittering(int Column, int Row) {
     Extended Lateral, Distance;
     SeaPoint(Lateral, Distance, PixelToWorldX(Column), PixelToWorldY(Row));
-    return RequiredWaveSlope(Lateral, Distance) <= MaxWaveSlope;
+    return RequiredWaveSlope(Lateral, Distance) <= Scene.MaxWaveSlope;
 }
 
 }  // namespace
@@ -34,21 +34,21 @@ void SeaPoint(Extended& Lateral, Extended& Distance, Extended SightAzimuth,
         return;
     }
     // The line of sight from the eye at height h meets the water at h / tan(-elevation).
-    Distance = -ObserverPosition.Z / SafeTan(SightElevation);
+    Distance = -Scene.ObserverPosition.Z / SafeTan(SightElevation);
     Lateral = SafeTan(SightAzimuth) * Distance;
 }
 
 Extended RequiredWaveSlope(Extended Lateral, Extended Distance) {
-    const Extended r = SunRadiusAngle;
+    const Extended r = View.SunRadiusAngle;
     TVector P;
     SetVector(P, Lateral, Distance, 0);
     // Unit vector from the surface point to the eye.
     TVector O;
-    SubVectors(ObserverPosition, P, O);
+    SubVectors(Scene.ObserverPosition, P, O);
     Normalize(O);
     // The sun's rim: S + r (U1 cos phi + U2 sin phi), with U1 normal to the plane of
     // sun and eye and U2 in that plane, both perpendicular to S.
-    TVector S = SunDirection;
+    TVector S = View.SunDirection;
     ScaleVector(S, sqrtl(1 - r * r));
     TVector U1;
     CrossProduct(S, O, U1);
@@ -96,20 +96,20 @@ Extended RequiredWaveSlope(Extended Lateral, Extended Distance) {
 void DrawGlitterPath() {
     // The path never rises above the horizon row; rows above the surface's top row
     // cannot be seen, so the walk ends there too.
-    const int TopLimit = std::max(HorizonRow, -1);
-    int Column = CentreColumn;
-    int Row = ViewBottom;
+    const int TopLimit = std::max(View.HorizonRow, -1);
+    int Column = View.CentreColumn;
+    int Row = View.ViewBottom;
     // Climb the centre column from the nearest water to the first glittering pixel.
     while (Row > TopLimit && !Glittering(Column, Row))
         --Row;
     while (Row > TopLimit && Glittering(Column, Row)) {
         // Widen to the first column on the left that does not glitter.
-        while (Column > ViewLeft && Glittering(Column, Row))
+        while (Column > View.ViewLeft && Glittering(Column, Row))
             --Column;
-        Line(Column, Row, MirrorPixel(CentreColumn, Column), Row, SunColour);
+        Line(Column, Row, MirrorPixel(View.CentreColumn, Column), Row, View.SunColour);
         --Row;
         // Narrow: on the next row up, back to the first glittering column.
-        while (Column < CentreColumn && !Glittering(Column, Row))
+        while (Column < View.CentreColumn && !Glittering(Column, Row))
             ++Column;
     }
 }

@@ -7,87 +7,110 @@
 #include "optics/ExactPixel.h"
 #include "optics/Searches.h"
 #include "optics/TracingThreads.h"
+#include "scene/SceneInputs.h"
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
-// --- parameters (set by SceneStart on every start) -----------------------------
-// The scene's atmosphere: EarthRadius, Temperature, GroundPressure (every start),
-// HomogeneousAtmosphere (first start), and what SetUpScene derives from them. Written
-// only by the start and the set-up; the tracing reads it as a const record.
+// The state of the scene, in records by what writes it:
+//   SceneInputs  the answers and numbers as typed and converted (the dialogue, the
+//                series tool), offered again by the next start;
+//   Scene, Atmosphere  the mode flags and parameters (ApplySceneInputs) and what
+//                SetUpScene derives for the atmosphere;
+//   View, SunSearch    what SetUpScene derives for the picture and what the searches
+//                find (DrawAnnotations adds the result texts);
+//   SceneRun     the course of the run: defaults, questions, restart, drawing, files.
+
+// --- the inputs ---------------------------------------------------------------------
+extern TSceneInputs SceneInputs;
+
+// --- parameters and mode flags, set by ApplySceneInputs at every start ------------------
+struct TSceneParameters {
+    bool ColourMode = false;        // the 16-colour palette; otherwise the 256 greys
+    bool SeaMode = false;           // the sun sets over the sea; otherwise over flat land
+    bool DirectReflexMode = false;  // the sun's direct reflection in the sea (at sea only)
+    bool GlitterPathMode = false;   // the glitter path of the sun on the waves (at sea only)
+    TVector ObserverPosition;       // m; Z the observer's height, SetUpScene sets the rest
+    Extended SunAltitude = 0;       // rad, geometric altitude of the sun's centre
+    Extended MaxWaveSlope = 0;      // rad, 0 without the glitter path
+    Extended FocalLength = 0;       // mm; the film frame is 24 mm x 24 mm
+};
+extern TSceneParameters Scene;
+// The scene's atmosphere: EarthRadius, Temperature, GroundPressure and
+// HomogeneousAtmosphere set by ApplySceneInputs, the rest derived by SetUpScene. Nothing
+// else writes it; the tracing reads it as a const record, its threads a copy.
 extern TAtmosphere Atmosphere;
-extern TVector ObserverPosition;  // m; Z is the observer's height as entered
-extern Extended SunAltitude;      // rad, geometric altitude of the sun's centre
-extern Extended MaxWaveSlope;     // rad, 0 without the glitter path
-extern Extended FocalLength;      // mm; the film frame is 24 mm x 24 mm
 
-// --- answers and mode flags (first start only) --------------------------------
-extern char ColourAnswer, HomogeneousAnswer, SeaAnswer, DirectReflexAnswer, GlitterPathAnswer;
-extern bool ColourMode, SeaMode, DirectReflexMode, GlitterPathMode;
+// --- derived by SetUpScene, the result texts by DrawAnnotations --------------------------
+struct TSceneView {
+    Extended SunRadiusAngle = 0;  // rad, 0.25 degrees
+    // The square picture in the top left corner, in pixels.
+    int ViewLeft = 0, ViewTop = 0, ViewRight = 0, ViewBottom = 0;
+    int CentreColumn = 0;         // column of azimuth 0
+    int HorizonRow = 0;           // row of elevation 0
+    int SunRadiusPixels = 0;      // the sun's radius in columns
+    int SunLeftColumn = 0;        // column of the sun's left edge
+    TVector SunDirection;         // towards the apparent sun, frame of the glitter path
+    int SunCentreRow = 0;         // row of the apparent sun's centre
+    int SunHalfHeightPixels = 0;  // apparent vertical half size of the sun in rows
+    // Colour indices.
+    int SkyColour = 0, SeaColour = 0, GroundColour = 0, SurfaceColour = 0, SunColour = 0,
+        ReflexColour = 0, BandColour = 0;
+    // The results as listed (code page 1252); the data log writes them.
+    std::string FlatteningText, RaisingText, TotalReflectionText;
+};
+extern TSceneView View;
+// What the searches find: SunVisible, the limbs and their rows, TotalReflectionAngle ...
+extern TSunSearch SunSearch;
 
-// --- input texts as typed, and result texts -----------------------------------
-extern std::string EarthRadiusText, TemperatureText, GroundPressureText, ObserverHeightText,
-    SunAltitudeText, MaxWaveSlopeText, FocalLengthText;
-extern std::string FlatteningText, RaisingText, TotalReflectionText;
+// --- the course of the run ------------------------------------------------------------
+struct TSceneRun {
+    bool DefaultsDone = false;      // InitDefaults has run
+    bool QuestionsPending = false;  // the yes/no questions are still to be asked
+    bool Aborted = false;           // Esc: a new start is asked for
+    bool IdleUntilKey = false;      // the next ticks wait for a key
+    bool SceneDrawn = false;        // DrawScene has drawn this scene
+    bool ExactShapeDrawn = false;   // the exact image has been drawn over it
+    int GeomLabelColour = 0;        // colour index of the next "geom. Position" label
+    std::string ImageBaseName;      // base of the saved images' names
+    int ImageCount = 0;             // number of the last saved image
+    std::FILE* DataLog = nullptr;   // "Untergangsdaten.txt", open for appending, or closed
+};
+extern TSceneRun SceneRun;
 
-// --- other state ----------------------------------------------------------------
-extern std::string ImageBaseName;
-extern int ImageCount;
-extern std::FILE* DataLog;  // "Untergangsdaten.txt", open for appending; nullptr when closed
-extern bool DefaultsDone, QuestionsPending, Aborted;
-extern bool IdleUntilKey, SceneDrawn, ExactShapeDrawn;
-extern int GeomLabelColour;
+// --- what the scene calls out to: set by the main routine, replaced by tests -----------
+struct TSceneHooks {
+    // Shows why an entered number is refused before it is asked again (UTF-8); a warning
+    // box over the main window.
+    std::function<void(const std::string& Utf8Message)> ReportRefusedNumber;
+    // Called while the exact image computes, after newly finished columns have been
+    // drawn, at most every ExactSunProgressMilliseconds (ms); the shell shows the surface
+    // there. Empty: nothing is called.
+    std::function<void()> ExactSunProgress;
+    int ExactSunProgressMilliseconds = 50;
+};
+extern TSceneHooks SceneHooks;
 
 inline constexpr const char* DataLogName = "Untergangsdaten.txt";
-inline constexpr Extended DegreeFactor = 0.017453292519943295769L;  // pi/180
-
-// --- derived by SetUpScene ---------------------------------------------------------
-extern Extended SunRadiusAngle;  // rad, 0.25 degrees
-extern int ViewLeft, ViewTop, ViewRight, ViewBottom;
-extern int CentreColumn, HorizonRow, SunRadiusPixels, SunLeftColumn;
-extern TVector SunDirection;  // towards the apparent sun, frame of the glitter path
-extern int SunCentreRow, SunHalfHeightPixels;  // SunUpperRow, SunLowerRow: SunSearch
-extern int SkyColour, SeaColour, GroundColour, SurfaceColour, SunColour, ReflexColour, BandColour;
-
-// --- search results (SunVisible, the limbs and rows, TotalReflectionAngle ...) ---------
-extern TSunSearch SunSearch;
+// Angular radius of the sun: 0.25 degrees, pi/720 (rad).
+inline constexpr Extended SunAngularRadius = 0.004363323129985823942L;
 
 // --- routines -----------------------------------------------------------------------
 std::string ImageBaseNameOf(const std::string& ExecutablePath);
 void InitDefaults();
-// Shows why an entered number is refused before it is asked again (UTF-8). Defaults
-// to a warning box over the main window; tests replace it.
-extern std::function<void(const std::string& Utf8Message)> ReportRefusedNumber;
 
-// How an entered number becomes the value the optics works in, and when that value
-// is refused: when it is not finite, with a PositiveRule when it is not above 0, and
-// with a LargestRule when it is above Largest (beyond it a scene takes too long or
-// never ends).
-struct TNumberRule {
-    const char* Subject;       // UTF-8, e.g. "Der Erdradius"
-    const char* PositiveRule;  // UTF-8 sentence, or nullptr: every finite value is taken
-    Extended (*Convert)(Extended Entered);
-    Extended Largest = 0;               // in the optics' unit; with LargestRule only
-    const char* LargestRule = nullptr;  // UTF-8 sentence, or nullptr: no upper bound
-};
-// km -> m, degrees Celsius -> K, mbar -> Pa, m, degrees -> rad, degrees -> rad, mm.
-extern const TNumberRule EarthRadiusRule, TemperatureRule, GroundPressureRule, ObserverHeightRule,
-    SunAltitudeRule, MaxWaveSlopeRule, FocalLengthRule;
-// Why Value, converted from Text (as typed, code page 1252), is refused (German,
-// UTF-8); empty when it is taken.
-std::string NumberRefusal(const TNumberRule& Rule, Extended Value, const std::string& Text);
 void ListHelpText();
 void SceneStart();
+// Turns the inputs of a start into the scene state: SceneInputs := Inputs, the mode
+// flags by ModesOf, the atmosphere's EarthRadius, Temperature, GroundPressure and
+// HomogeneousAtmosphere, and the parameters (the wave slope 0 without the glitter path).
+// The dialogue, the series tool and the tests go through it.
+void ApplySceneInputs(const TSceneInputs& Inputs);
 void SetUpScene();
 
 // The exact image on TracingThreadCount() threads (optics/TracingThreads.h).
 void DrawExactSun(int LowerRow, int UpperRow);
-// Called while the exact image computes, after newly finished columns have been drawn,
-// at most every ExactSunProgressMilliseconds (ms, 50); the shell shows the surface
-// there. Empty: nothing is called.
-extern std::function<void()> ExactSunProgress;
-extern int ExactSunProgressMilliseconds;
 // The scene's values that the exact image's pixels are classified by, as they are now.
 TExactSunView ExactSunView();
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Degrees to radians, pi/180.
-constexpr Extended DegreeToRadian = 0.01745329251994329577L;
 // The arc step of the sun's outline: 2.5 degrees in radians.
 constexpr Extended ArcStep = 0.04363323129985823942L;
 
@@ -43,47 +41,48 @@ int MirrorPixel(int Axis, int Coordinate) {
 }
 
 void DrawScene() {
-    if (SceneDrawn || ExactShapeDrawn) return;
+    if (SceneRun.SceneDrawn || SceneRun.ExactShapeDrawn) return;
     DrawBackground();
     if (SunSearch.SunVisible) {
         // The glitter path first, so that the sun and its reflection cover it.
-        if (SeaMode && GlitterPathMode) DrawGlitterPath();
-        SetFillColour(255, SunColour, SunColour);
-        DrawSunDisc(true, CentreColumn, SunCentreRow, SunRadiusPixels, SunHalfHeightPixels,
-                    HorizonRow);
+        if (Scene.SeaMode && Scene.GlitterPathMode) DrawGlitterPath();
+        SetFillColour(255, View.SunColour, View.SunColour);
+        DrawSunDisc(true, View.CentreColumn, View.SunCentreRow, View.SunRadiusPixels,
+                    View.SunHalfHeightPixels, View.HorizonRow);
         // The direct reflection: the same ellipse mirrored about the horizon row.
-        if (DirectReflexMode) {
-            SetFillColour(255, ReflexColour, ReflexColour);
-            DrawSunDisc(false, CentreColumn, MirrorPixel(HorizonRow, SunCentreRow), SunRadiusPixels,
-                        SunHalfHeightPixels, HorizonRow);
+        if (Scene.DirectReflexMode) {
+            SetFillColour(255, View.ReflexColour, View.ReflexColour);
+            DrawSunDisc(false, View.CentreColumn, MirrorPixel(View.HorizonRow, View.SunCentreRow),
+                        View.SunRadiusPixels, View.SunHalfHeightPixels, View.HorizonRow);
         }
         // The lower edge below elevation 0: only the ray-traced image shows its shape.
         if (SunSearch.SunLowerLimb < 0) DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     }
     DrawAnnotations();
-    IdleUntilKey = true;
-    SceneDrawn = true;
+    SceneRun.IdleUntilKey = true;
+    SceneRun.SceneDrawn = true;
 }
 
 void DrawBackground() {
-    const int W = ViewRight - ViewLeft;
-    if (ViewTop < HorizonRow && HorizonRow < ViewBottom) {
-        SetFillColour(255, SkyColour, SkyColour);
-        FillBox(ViewLeft, ViewTop, W, HorizonRow - ViewTop);
+    const int W = View.ViewRight - View.ViewLeft;
+    if (View.ViewTop < View.HorizonRow && View.HorizonRow < View.ViewBottom) {
+        SetFillColour(255, View.SkyColour, View.SkyColour);
+        FillBox(View.ViewLeft, View.ViewTop, W, View.HorizonRow - View.ViewTop);
     }
-    if (HorizonRow < ViewBottom) {
-        SetFillColour(255, SurfaceColour, SurfaceColour);
-        FillBox(ViewLeft, HorizonRow, W, ViewBottom - HorizonRow);
+    if (View.HorizonRow < View.ViewBottom) {
+        SetFillColour(255, View.SurfaceColour, View.SurfaceColour);
+        FillBox(View.ViewLeft, View.HorizonRow, W, View.ViewBottom - View.HorizonRow);
     }
     if (SunSearch.TotalReflectionAngle > 0) {
         // The band between the horizon and the elevation below which rays are bent back.
-        SetFillColour(255, BandColour, BandColour);
+        SetFillColour(255, View.BandColour, View.BandColour);
         const int r = WorldToPixelY(SunSearch.TotalReflectionAngle);
-        FillBox(ViewLeft, r, W, HorizonRow - r);
+        FillBox(View.ViewLeft, r, W, View.HorizonRow - r);
         // Its mirror image in the sea, shortened by the steepest wave facet.
-        const int m = WorldToPixelY(MaxWaveSlope - SunSearch.TotalReflectionAngle);
-        if (m - HorizonRow > 0) FillBox(ViewLeft, HorizonRow, W, m - HorizonRow);
-        Line(ViewLeft, WorldToPixelY(0), ViewRight, WorldToPixelY(0), SurfaceColour);
+        const int m = WorldToPixelY(Scene.MaxWaveSlope - SunSearch.TotalReflectionAngle);
+        if (m - View.HorizonRow > 0)
+            FillBox(View.ViewLeft, View.HorizonRow, W, m - View.HorizonRow);
+        Line(View.ViewLeft, WorldToPixelY(0), View.ViewRight, WorldToPixelY(0), View.SurfaceColour);
     }
 }
 
@@ -100,7 +99,7 @@ void DrawSunDisc(bool Upper, int CentreX, int CentreY, int RadiusX, int RadiusY,
         StartAngle = Upper ? 0 : 180;
         EndAngle = Upper ? 180 : 360;
     } else {
-        const Extended s = ArcSin(static_cast<Extended>(d) / RadiusY) / DegreeToRadian;
+        const Extended s = ArcSin(static_cast<Extended>(d) / RadiusY) / DrawingDegreeFactor;
         if (Upper) {
             StartAngle = s;
             EndAngle = 180 - s;
@@ -114,8 +113,8 @@ void DrawSunDisc(bool Upper, int CentreX, int CentreY, int RadiusX, int RadiusY,
 
 void FillSunShape(int CentreX, int CentreY, int RadiusX, int RadiusY, Extended StartAngle,
                   Extended EndAngle) {
-    Extended a = StartAngle * DegreeToRadian;
-    const Extended e = EndAngle * DegreeToRadian;
+    Extended a = StartAngle * DrawingDegreeFactor;
+    const Extended e = EndAngle * DrawingDegreeFactor;
 
     // One vertex per arc step plus the first, a shortened last and the closing vertex;
     // the buffer grows with the span, so that an arc of any length is drawn whole.

@@ -6,29 +6,26 @@
 
 #include <cmath>
 
-// Angular radius of the sun: 0.25 degrees, pi/720 (rad).
-static constexpr Extended SunRadius = 0.004363323129985823942L;
-
 void SetUpScene() {
     // 1. Palette and the scene's colours.
-    if (ColourMode) {
+    if (Scene.ColourMode) {
         UseColourPalette();
-        SkyColour = ColourLightBlue;
-        SeaColour = ColourBlue;
-        GroundColour = ColourGreen;
-        SurfaceColour = SeaMode ? SeaColour : GroundColour;
-        SunColour = ColourYellow;
-        ReflexColour = ColourWhite;
-        BandColour = ColourDarkGrey;
+        View.SkyColour = ColourLightBlue;
+        View.SeaColour = ColourBlue;
+        View.GroundColour = ColourGreen;
+        View.SurfaceColour = Scene.SeaMode ? View.SeaColour : View.GroundColour;
+        View.SunColour = ColourYellow;
+        View.ReflexColour = ColourWhite;
+        View.BandColour = ColourDarkGrey;
     } else {
         UseGreyPalette();
-        SkyColour = 200;
-        SeaColour = 100;
-        GroundColour = 100;
-        SurfaceColour = SeaMode ? SeaColour : GroundColour;
-        SunColour = 235;
-        ReflexColour = ColourWhite;
-        BandColour = 50;
+        View.SkyColour = 200;
+        View.SeaColour = 100;
+        View.GroundColour = 100;
+        View.SurfaceColour = Scene.SeaMode ? View.SeaColour : View.GroundColour;
+        View.SunColour = 235;
+        View.ReflexColour = ColourWhite;
+        View.BandColour = 50;
         ColourLightRed = ColourBlack;
     }
 
@@ -37,27 +34,27 @@ void SetUpScene() {
     SetFont("Courier", 12, 0);
 
     // 3. The observer's eye above the foot point (m), with its length.
-    SetVector(ObserverPosition, 0, 0, ObserverPosition.Z);
+    SetVector(Scene.ObserverPosition, 0, 0, Scene.ObserverPosition.Z);
 
     // 4.
-    SunRadiusAngle = SunRadius;
+    View.SunRadiusAngle = SunAngularRadius;
 
     // 5. A square picture in the top left corner; 30 rows below it stay for text.
-    ViewTop = 0;
-    ViewBottom = MaxY() - 30;
-    ViewLeft = ViewTop;
-    ViewRight = ViewBottom;
-    SetViewport(ViewLeft, ViewRight, ViewTop, ViewBottom);
+    View.ViewTop = 0;
+    View.ViewBottom = MaxY() - 30;
+    View.ViewLeft = View.ViewTop;
+    View.ViewRight = View.ViewBottom;
+    SetViewport(View.ViewLeft, View.ViewRight, View.ViewTop, View.ViewBottom);
 
     // 6. A 24 mm x 24 mm frame behind a lens of FocalLength mm: half field angle
     //    arctan(12 / FocalLength) each way; columns are azimuth, rows elevation (rad).
-    if (FocalLength == 0) throw ProgramError("Division durch Null: Objektivbrennweite 0 mm");
-    SetWorldWindow(atanl(-12 / FocalLength), atanl(12 / FocalLength), atanl(-12 / FocalLength),
-                   atanl(12 / FocalLength));
+    if (Scene.FocalLength == 0) throw ProgramError("Division durch Null: Objektivbrennweite 0 mm");
+    SetWorldWindow(atanl(-12 / Scene.FocalLength), atanl(12 / Scene.FocalLength),
+                   atanl(-12 / Scene.FocalLength), atanl(12 / Scene.FocalLength));
 
     // 7.
-    CentreColumn = WorldToPixelX(0);
-    HorizonRow = WorldToPixelY(0);
+    View.CentreColumn = WorldToPixelX(0);
+    View.HorizonRow = WorldToPixelY(0);
 
     // 8. Pressure law and top of the atmosphere for this temperature and pressure.
     try {
@@ -67,30 +64,30 @@ void SetUpScene() {
     }
 
     // 9. The sun's radius in columns and its left edge.
-    SunRadiusPixels = WorldToPixelX(SunRadiusAngle) - CentreColumn;
-    SunLeftColumn = WorldToPixelX(-SunRadiusAngle);
+    View.SunRadiusPixels = WorldToPixelX(View.SunRadiusAngle) - View.CentreColumn;
+    View.SunLeftColumn = WorldToPixelX(-View.SunRadiusAngle);
 
     // 10., 11. The apparent horizon, then the sun's edges from the top row down.
     SunSearch.TotalReflectionAngle = FindApparentHorizon(Atmosphere, WorldWindow);
-    FindSunLimbs(Atmosphere, WorldWindow, 0, SunAltitude, SunRadiusAngle, SunSearch);
+    FindSunLimbs(Atmosphere, WorldWindow, 0, Scene.SunAltitude, View.SunRadiusAngle, SunSearch);
 
     // 12. Towards the apparent sun in the frame of the glitter path (+Y to the sun).
-    SetVector(SunDirection, 0, cosl(SunSearch.ApparentSunAltitude),
+    SetVector(View.SunDirection, 0, cosl(SunSearch.ApparentSunAltitude),
               sinl(SunSearch.ApparentSunAltitude));
 
     // 13., 14. The sun's rows and its apparent vertical half size.
     SunSearch.SunLowerRow = WorldToPixelY(SunSearch.SunLowerLimb);
     SunSearch.SunUpperRow = WorldToPixelY(SunSearch.SunUpperLimb);
-    SunCentreRow = WorldToPixelY(SunSearch.ApparentSunAltitude);
-    SunHalfHeightPixels = SunCentreRow - SunSearch.SunUpperRow;
+    View.SunCentreRow = WorldToPixelY(SunSearch.ApparentSunAltitude);
+    View.SunHalfHeightPixels = View.SunCentreRow - SunSearch.SunUpperRow;
 
     // 15. Fills FlatteningText, RaisingText and TotalReflectionText.
     DrawAnnotations();
 
     // 16. The next step draws the new scene.
-    IdleUntilKey = false;
-    SceneDrawn = false;
-    ExactShapeDrawn = false;
+    SceneRun.IdleUntilKey = false;
+    SceneRun.SceneDrawn = false;
+    SceneRun.ExactShapeDrawn = false;
 
     // 17.
     ClearScreen();

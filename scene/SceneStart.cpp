@@ -15,11 +15,23 @@
 #include <fstream>
 #include <iterator>
 
-std::function<void(const std::string& Utf8Message)> ReportRefusedNumber =
-    [](const std::string& Utf8Message) {
-        QMessageBox::warning(Grundfenster, QStringLiteral("Eingabe"),
-                             QString::fromUtf8(Utf8Message.c_str()));
-    };
+namespace {
+
+// A refused number is shown in a warning box over the main window.
+void WarnOfRefusedNumber(const std::string& Utf8Message) {
+    QMessageBox::warning(Grundfenster, QStringLiteral("Eingabe"),
+                         QString::fromUtf8(Utf8Message.c_str()));
+}
+
+TSceneHooks DefaultSceneHooks() {
+    TSceneHooks Hooks;
+    Hooks.ReportRefusedNumber = WarnOfRefusedNumber;
+    return Hooks;
+}
+
+}  // namespace
+
+TSceneHooks SceneHooks = DefaultSceneHooks();
 
 namespace {
 
@@ -29,14 +41,9 @@ namespace {
                        "\xE2\x80\x9C kann nicht " + Action + " werden: " + GermanFileReason(Error));
 }
 
-bool IsYes(char Answer) {
-    return Answer == 'J' || Answer == 'j';
-}
-
-// Asks a yes/no question; the flag is true exactly for 'J' or 'j'.
-bool AskYesNo(const char* Utf8Prompt, char& Answer) {
+// Asks a yes/no question; Answer keeps the last character typed.
+void AskYesNo(const char* Utf8Prompt, char& Answer) {
     InputChar(Cp1252(Utf8Prompt), Answer);
-    return IsYes(Answer);
 }
 
 // Asks a number until it reads and its converted value can be computed with
@@ -45,11 +52,11 @@ Extended AskNumber(const char* Utf8Prompt, std::string& Text, const TNumberRule&
     const std::string Prompt = Cp1252(Utf8Prompt);
     for (;;) {
         Extended Entered = 0;
-        InputReal(Prompt, Text, Entered, ReportRefusedNumber);
+        InputReal(Prompt, Text, Entered, SceneHooks.ReportRefusedNumber);
         const Extended Value = Rule.Convert(Entered);
         const std::string Refusal = NumberRefusal(Rule, Value, Text);
         if (Refusal.empty()) return Value;
-        ReportRefusedNumber(Refusal);
+        SceneHooks.ReportRefusedNumber(Refusal);
     }
 }
 
@@ -80,31 +87,19 @@ void InitDefaults() {
             }
         }
     }
-    ImageBaseName = ImageBaseNameOf(ExecutablePath());
+    SceneRun.ImageBaseName = ImageBaseNameOf(ExecutablePath());
     UseColourPalette();
-    ImageCount = 0;
+    SceneRun.ImageCount = 0;
 
-    // (Assigned as strings: GCC 12 warns falsely on short literals here.)
-    EarthRadiusText = std::string("6370");
-    TemperatureText = std::string("0");
-    GroundPressureText = std::string("1013");
-    ObserverHeightText = std::string("2");
-    SunAltitudeText = std::string("0.2");
-    MaxWaveSlopeText = std::string("5");
-    FocalLengthText = std::string("200");
-    DefaultsDone = true;
+    // The texts and the answers of the first start.
+    SceneInputs = DefaultSceneInputs();
+    SceneRun.DefaultsDone = true;
+    SceneRun.QuestionsPending = true;
 
-    ColourAnswer = 'j';
-    HomogeneousAnswer = 'n';
-    SeaAnswer = 'j';
-    DirectReflexAnswer = 'n';
-    GlitterPathAnswer = 'j';
-    QuestionsPending = true;
-
-    if (DataLog != nullptr) std::fclose(DataLog);
-    DataLog = std::fopen(DataLogName, "ab");
+    if (SceneRun.DataLog != nullptr) std::fclose(SceneRun.DataLog);
+    SceneRun.DataLog = std::fopen(DataLogName, "ab");
     if (CreationFailure != nullptr) FailOnFile(CreationFailure, DataLogName, CreationError);
-    if (DataLog == nullptr)
+    if (SceneRun.DataLog == nullptr)
         FailOnFile(
             "zum Anf\xC3\xBCgen ge\xC3\xB6"
             "ffnet",
@@ -159,43 +154,49 @@ void ListHelpText() {
 void SceneStart() {
     // Nested ticks during the dialogs find the dialog active and return here.
     if (!MainWindowActive()) return;
-    if (!DefaultsDone) InitDefaults();
+    if (!SceneRun.DefaultsDone) InitDefaults();
     ClearScreen();
     ListHelpText();
 
-    if (QuestionsPending) {
-        ColourMode = AskYesNo("Soll farbig gezeichnet werden (j/n) ?", ColourAnswer);
-        Atmosphere.HomogeneousAtmosphere =
-            AskYesNo("Soll mit homogener Atmosphäre gerechnet werden (j/n) ?", HomogeneousAnswer);
-        SeaMode = AskYesNo("Soll der Untergang am Meer beobachtet werden (j/n) ?", SeaAnswer);
-        if (SeaMode) {
-            DirectReflexMode =
-                AskYesNo("Soll der direkte Reflex gezeichnet werden (j/n) ?", DirectReflexAnswer);
-            GlitterPathMode =
-                AskYesNo("Soll das Schwert der Sonne gezeichnet werden (j/n) ?", GlitterPathAnswer);
+    // The answers and texts are typed into SceneInputs itself: a start that ends early
+    // keeps what was typed, and the next start offers it again.
+    TSceneInputs& Inputs = SceneInputs;
+    if (SceneRun.QuestionsPending) {
+        AskYesNo("Soll farbig gezeichnet werden (j/n) ?", Inputs.ColourAnswer);
+        AskYesNo("Soll mit homogener Atmosphäre gerechnet werden (j/n) ?",
+                 Inputs.HomogeneousAnswer);
+        AskYesNo("Soll der Untergang am Meer beobachtet werden (j/n) ?", Inputs.SeaAnswer);
+        if (ModesOf(Inputs).SeaMode) {
+            AskYesNo("Soll der direkte Reflex gezeichnet werden (j/n) ?",
+                     Inputs.DirectReflexAnswer);
+            AskYesNo("Soll das Schwert der Sonne gezeichnet werden (j/n) ?",
+                     Inputs.GlitterPathAnswer);
         }
-        QuestionsPending = false;
+        SceneRun.QuestionsPending = false;
     }
 
-    // km -> m, degrees Celsius -> K, mbar -> Pa, degrees -> rad; mm and m stay.
-    Atmosphere.EarthRadius = AskNumber("Erdradius in km", EarthRadiusText, EarthRadiusRule);
-    Atmosphere.Temperature =
-        AskNumber("Temperatur in Grad Celsius", TemperatureText, TemperatureRule);
-    Atmosphere.GroundPressure =
-        AskNumber("Bodendruck in mbar", GroundPressureText, GroundPressureRule);
-    ObserverPosition.Z = AskNumber(SeaMode ? " Höhe des Beobachters über der Wasseroberfläche in m"
-                                           : " Höhe des Beobachters über dem Boden in m",
-                                   ObserverHeightText, ObserverHeightRule);
-    SunAltitude =
-        AskNumber(" (geometrische) Höhe der Sonne in Grad ", SunAltitudeText, SunAltitudeRule);
-    if (GlitterPathMode)
-        MaxWaveSlope = AskNumber(" Maximalneigung der Wasseroberfläche in Grad", MaxWaveSlopeText,
-                                 MaxWaveSlopeRule);
-    else
-        MaxWaveSlope = MaxWaveSlopeRule.Convert(0);
-    FocalLength = AskNumber(" Objektivbrennweite in mm: ", FocalLengthText, FocalLengthRule);
+    // Each number converted as it is read (km -> m, degrees Celsius -> K, mbar -> Pa,
+    // degrees -> rad; mm and m stay).
+    const TSceneModes Modes = ModesOf(Inputs);
+    Inputs.EarthRadius = AskNumber("Erdradius in km", Inputs.EarthRadiusText, EarthRadiusRule);
+    Inputs.Temperature =
+        AskNumber("Temperatur in Grad Celsius", Inputs.TemperatureText, TemperatureRule);
+    Inputs.GroundPressure =
+        AskNumber("Bodendruck in mbar", Inputs.GroundPressureText, GroundPressureRule);
+    Inputs.ObserverHeight =
+        AskNumber(Modes.SeaMode ? " Höhe des Beobachters über der Wasseroberfläche in m"
+                                : " Höhe des Beobachters über dem Boden in m",
+                  Inputs.ObserverHeightText, ObserverHeightRule);
+    Inputs.SunAltitude = AskNumber(" (geometrische) Höhe der Sonne in Grad ",
+                                   Inputs.SunAltitudeText, SunAltitudeRule);
+    if (Modes.GlitterPathMode)
+        Inputs.MaxWaveSlope = AskNumber(" Maximalneigung der Wasseroberfläche in Grad",
+                                        Inputs.MaxWaveSlopeText, MaxWaveSlopeRule);
+    Inputs.FocalLength =
+        AskNumber(" Objektivbrennweite in mm: ", Inputs.FocalLengthText, FocalLengthRule);
 
+    ApplySceneInputs(Inputs);
     SetUpScene();
     StartDone = true;
-    Aborted = false;
+    SceneRun.Aborted = false;
 }

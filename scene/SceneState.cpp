@@ -1,33 +1,32 @@
-// The scene state, at its values at program start.
+// The scene state, at its values at program start, and the one routine that sets it
+// from the inputs of a start.
 #include "scene/Scene.h"
 
+TSceneInputs SceneInputs;
+TSceneParameters Scene;
 TAtmosphere Atmosphere;
-TVector ObserverPosition;
-Extended SunAltitude = 0;
-Extended MaxWaveSlope = 0;
-Extended FocalLength = 0;
-
-char ColourAnswer = 0, HomogeneousAnswer = 0, SeaAnswer = 0, DirectReflexAnswer = 0,
-     GlitterPathAnswer = 0;
-bool ColourMode = false, SeaMode = false, DirectReflexMode = false, GlitterPathMode = false;
-
-std::string EarthRadiusText, TemperatureText, GroundPressureText, ObserverHeightText,
-    SunAltitudeText, MaxWaveSlopeText, FocalLengthText;
-std::string FlatteningText, RaisingText, TotalReflectionText;
-
-std::string ImageBaseName;
-int ImageCount = 0;
-std::FILE* DataLog = nullptr;
-bool DefaultsDone = false, QuestionsPending = false, Aborted = false;
-bool IdleUntilKey = false, SceneDrawn = false, ExactShapeDrawn = false;
-int GeomLabelColour = 0;
-
-Extended SunRadiusAngle = 0;
-int ViewLeft = 0, ViewTop = 0, ViewRight = 0, ViewBottom = 0;
-int CentreColumn = 0, HorizonRow = 0, SunRadiusPixels = 0, SunLeftColumn = 0;
-TVector SunDirection;
-int SunCentreRow = 0, SunHalfHeightPixels = 0;
-int SkyColour = 0, SeaColour = 0, GroundColour = 0, SurfaceColour = 0, SunColour = 0,
-    ReflexColour = 0, BandColour = 0;
-
+TSceneView View;
 TSunSearch SunSearch;
+TSceneRun SceneRun;
+
+void ApplySceneInputs(const TSceneInputs& Inputs) {
+    if (&Inputs != &SceneInputs) SceneInputs = Inputs;
+    const TSceneModes Modes = ModesOf(Inputs);
+    Scene.ColourMode = Modes.ColourMode;
+    Atmosphere.HomogeneousAtmosphere = Modes.HomogeneousAtmosphere;
+    Scene.SeaMode = Modes.SeaMode;
+    Scene.DirectReflexMode = Modes.DirectReflexMode;
+    Scene.GlitterPathMode = Modes.GlitterPathMode;
+
+    // km -> m, degrees Celsius -> K, mbar -> Pa, degrees -> rad; mm and m stay (the
+    // values were converted as they were read).
+    Atmosphere.EarthRadius = Inputs.EarthRadius;
+    Atmosphere.Temperature = Inputs.Temperature;
+    Atmosphere.GroundPressure = Inputs.GroundPressure;
+    Scene.ObserverPosition = TVector{};
+    Scene.ObserverPosition.Z = Inputs.ObserverHeight;
+    Scene.SunAltitude = Inputs.SunAltitude;
+    // Without the glitter path the slope is not asked and is 0.
+    Scene.MaxWaveSlope = Modes.GlitterPathMode ? Inputs.MaxWaveSlope : MaxWaveSlopeRule.Convert(0);
+    Scene.FocalLength = Inputs.FocalLength;
+}

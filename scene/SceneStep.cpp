@@ -45,8 +45,8 @@ std::string RightJustified(const std::string& Text, int Width) {
 
 // Opens the data log for appending; it is never truncated.
 void OpenDataLog() {
-    DataLog = std::fopen(DataLogName, "ab");
-    if (!DataLog)
+    SceneRun.DataLog = std::fopen(DataLogName, "ab");
+    if (!SceneRun.DataLog)
         throw ProgramError(std::string("Die Datei „") + DataLogName +
                            "“ kann nicht zum Anfügen geöffnet werden: " + GermanFileReason(errno));
 }
@@ -54,24 +54,24 @@ void OpenDataLog() {
 // Appends one line of results to the data log, then closes and reopens it so that the
 // line is on disk at once. A log left closed by a failed reopening is opened first.
 void WriteDataLogLine() {
-    if (!DataLog) OpenDataLog();
+    if (!SceneRun.DataLog) OpenDataLog();
 
     std::string Line = RightJustified(Atmosphere.HomogeneousAtmosphere ? "homogen" : "inhomogen",
                                       DataLogFieldWidth);
-    for (const std::string* Field :
-         {&EarthRadiusText, &RaisingText, &FlatteningText, &TotalReflectionText})
+    for (const std::string* Field : {&SceneInputs.EarthRadiusText, &View.RaisingText,
+                                     &View.FlatteningText, &View.TotalReflectionText})
         Line += RightJustified(*Field, DataLogFieldWidth);
     Line += "\r\n";
     QByteArray Bytes = FromCp1252(Line).toUtf8();
 
     std::string Failure;
     errno = 0;
-    if (std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), DataLog) !=
+    if (std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), SceneRun.DataLog) !=
         std::size_t(Bytes.size()))
         Failure = GermanFileReason(errno);
     errno = 0;
-    if (std::fclose(DataLog) != 0 && Failure.empty()) Failure = GermanFileReason(errno);
-    DataLog = nullptr;
+    if (std::fclose(SceneRun.DataLog) != 0 && Failure.empty()) Failure = GermanFileReason(errno);
+    SceneRun.DataLog = nullptr;
     if (!Failure.empty())
         throw ProgramError(std::string("Die Zeile kann nicht in die Datei „") + DataLogName +
                            "“ geschrieben werden: " + Failure);
@@ -87,12 +87,14 @@ void SaveNextImage() {
     auto NameOf = [](int Number) {
         char Digits[16];
         std::snprintf(Digits, sizeof Digits, "%02d", Number);
-        return ImageBaseName + Digits + ".bmp";
+        return SceneRun.ImageBaseName + Digits + ".bmp";
     };
-    int Number = ImageCount + 1;
+    int Number = SceneRun.ImageCount + 1;
     struct TCount {
         int& Number;
-        ~TCount() { ImageCount = Number; }  // after a failure too: its number is not used again
+        ~TCount() {
+            SceneRun.ImageCount = Number;
+        }  // after a failure too: its number is not used again
     } Count{Number};
     SaveImageRegionAsNew(NameOf, Number, 0, 0, MaxX(), MaxY());
     StatusText = "Bild gespeichert: " + NameOf(Number);
@@ -102,13 +104,14 @@ void SaveNextImage() {
 // sun's size drawn in the inverting pen mode, so that the next press restores the
 // picture, and a label that alternates between black and white.
 void ToggleGeomPosition() {
-    const int GeomRow = WorldToPixelY(SunAltitude);
+    const int GeomRow = WorldToPixelY(Scene.SunAltitude);
     SetPenMode(3);
-    DrawArc(CentreColumn, GeomRow, SunRadiusPixels, SunRadiusPixels, 0, 360, 5, 0, ColourBlack);
+    DrawArc(View.CentreColumn, GeomRow, View.SunRadiusPixels, View.SunRadiusPixels, 0, 360, 5, 0,
+            ColourBlack);
     SetPenMode(4);
     SetTextAlign(0, 1);
-    OutTextXY(ViewRight, GeomRow, " geom. Position der Sonne ", GeomLabelColour);
-    GeomLabelColour = GeomLabelColour == 0 ? ColourWhite : 0;
+    OutTextXY(View.ViewRight, GeomRow, " geom. Position der Sonne ", SceneRun.GeomLabelColour);
+    SceneRun.GeomLabelColour = SceneRun.GeomLabelColour == 0 ? ColourWhite : 0;
 }
 
 }  // namespace
@@ -116,20 +119,20 @@ void ToggleGeomPosition() {
 void SceneStep() {
     // A start that has not completed, or a restart that ended with an error or did not
     // run at all (Aborted still set), is tried again on every tick.
-    if ((!StartDone || Aborted) && !StartRunning) RunStartRoutine();
-    if (Aborted || !StartDone) return;
-    if (IdleUntilKey && !KeyPressed()) return;
+    if ((!StartDone || SceneRun.Aborted) && !StartRunning) RunStartRoutine();
+    if (SceneRun.Aborted || !StartDone) return;
+    if (SceneRun.IdleUntilKey && !KeyPressed()) return;
 
     switch (ReadKey()) {
         case KeyEscape:
-            Aborted = true;
+            SceneRun.Aborted = true;
             RunStartRoutine();
             break;
         case KeyDataLog:
             WriteDataLogLine();
             break;
         case KeyEndless:
-            IdleUntilKey = !IdleUntilKey;
+            SceneRun.IdleUntilKey = !SceneRun.IdleUntilKey;
             break;
         case KeyExactSun:
             DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);

@@ -19,14 +19,14 @@ int main(int argc, char** argv) {
     QApplication Application(argc, argv);
     SetApplicationIdentity();
 
-    DefaultsDone = false;
+    SceneRun.DefaultsDone = false;
     Grundfenster = new TGrundfenster;
     EingabeDialog = new TEingabeDialog;  // hidden until the first question
     OpenGraphics("Courier", 10, 0);
     StartRoutine = SceneStart;
     StepRoutine = SceneStep;
     // The exact image shows its finished columns while it computes.
-    ExactSunProgress = ShowSurfaceNow;
+    SceneHooks.ExactSunProgress = ShowSurfaceNow;
 
     Grundfenster->showFullScreen();
     ExitCode = Application.exec();

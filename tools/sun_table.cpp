@@ -30,21 +30,21 @@ struct TSunMeasure {
 
 // The program's scene for the altitude (rad) in atmosphere A, as a start would set it up.
 TSunMeasure ProgramSun(const TExactAtmosphere& A, Extended Altitude) {
-    ColourMode = true;
-    SeaMode = true;
-    DirectReflexMode = false;
-    GlitterPathMode = false;
+    Scene.ColourMode = true;
+    Scene.SeaMode = true;
+    Scene.DirectReflexMode = false;
+    Scene.GlitterPathMode = false;
     Atmosphere.EarthRadius = A.EarthRadius;
     Atmosphere.Temperature = A.Temperature;
     Atmosphere.GroundPressure = A.GroundPressure;
     Atmosphere.HomogeneousAtmosphere = A.Homogeneous;
-    ObserverPosition = TVector{};
-    ObserverPosition.Z = 2;
-    SunAltitude = Altitude;
-    MaxWaveSlope = 5 * Degree;
-    FocalLength = 200;
+    Scene.ObserverPosition = TVector{};
+    Scene.ObserverPosition.Z = 2;
+    Scene.SunAltitude = Altitude;
+    Scene.MaxWaveSlope = 5 * Degree;
+    Scene.FocalLength = 200;
     SetUpScene();
-    return {SunSearch.SunVisible, SunSearch.ApparentSunAltitude - SunAltitude,
+    return {SunSearch.SunVisible, SunSearch.ApparentSunAltitude - Scene.SunAltitude,
             SunSearch.Flattening};
 }
 

@@ -123,8 +123,8 @@ TEST_P(CompanionIdentity, SameTextsDataLogAndPicturesAsTheProgram) {
     ASSERT_TRUE(StartWith(Case.Typed)) << Asked.size() << " dialogs";
     ASSERT_TRUE(Errors.empty()) << Errors.front();
     const QImage Picture = DrawingSurface.Image.copy();
-    const std::string Raising = RaisingText, Flattening = FlatteningText,
-                      TotalReflection = TotalReflectionText;
+    const std::string Raising = View.RaisingText, Flattening = View.FlatteningText,
+                      TotalReflection = View.TotalReflectionText;
     const bool Visible = SunSearch.SunVisible;
     Type('d');
     Type('g');
@@ -295,8 +295,9 @@ TEST(Companion, HelpListsEveryOptionWithItsDefault) {
          {"farbig", "homogen", "meer", "reflex", "schwert", "reihe", "von", "bis", "schritt",
           "groesse", "tabelle", "bilder", "genau", "bmp", "hilfe"})
         EXPECT_THAT(Message, testing::HasSubstr(std::string("--") + Option + " ")) << Option;
-    for (const char* Option : NumberOptionNames)
-        EXPECT_THAT(Message, testing::HasSubstr(std::string("--") + Option + " <")) << Option;
+    for (const TNumberOption& Option : NumberOptions)
+        EXPECT_THAT(Message, testing::HasSubstr(std::string("--") + Option.Name + " <"))
+            << Option.Name;
     for (const char* Default :
          {"(Vorgabe: 6370)", "(Vorgabe: 0)", "(Vorgabe: 1013)", "(Vorgabe: 2)", "(Vorgabe: 0.2)",
           "(Vorgabe: 5)", "(Vorgabe: 200)", "(Vorgabe: 1920x1080)"})
@@ -305,20 +306,22 @@ TEST(Companion, HelpListsEveryOptionWithItsDefault) {
 
 // --- series -----------------------------------------------------------------------
 
-std::vector<std::string> SeriesTexts(std::vector<std::string> Options, int Number) {
+// The texts of the number Text in the scenes of the series of these options.
+std::vector<std::string> SeriesTexts(std::vector<std::string> Options,
+                                     std::string TSceneInputs::*Text) {
     Options.insert(Options.begin(), "Sonnenuntergang-Serie");
     TSeriesOptions Parsed;
     std::string Message;
     EXPECT_EQ(ParseSeriesArguments(Options, Parsed, Message), TParseResult::Run) << Message;
     std::vector<std::string> Texts;
     for (const TSceneInputs& Scene : SeriesScenes(Parsed))
-        Texts.push_back(Scene.Texts[Number]);
+        Texts.push_back(Scene.*Text);
     return Texts;
 }
 
 TEST(Companion, SeriesCountsBothEndsAndFormatsTheTexts) {
-    const std::vector<std::string> Sunset =
-        SeriesTexts({"--von", "-1", "--bis", "1", "--schritt", "0.05"}, 4);
+    const std::vector<std::string> Sunset = SeriesTexts(
+        {"--von", "-1", "--bis", "1", "--schritt", "0.05"}, &TSceneInputs::SunAltitudeText);
     ASSERT_EQ(Sunset.size(), 41u);
     EXPECT_EQ(Sunset[0], "-1.00");
     EXPECT_EQ(Sunset[1], "-0.95");
@@ -329,19 +332,23 @@ TEST(Companion, SeriesCountsBothEndsAndFormatsTheTexts) {
     using testing::ElementsAre;
     EXPECT_THAT(
         SeriesTexts({"--reihe", "brennweite", "--von", "400", "--bis", "100", "--schritt", "-100"},
-                    6),
+                    &TSceneInputs::FocalLengthText),
         ElementsAre("400", "300", "200", "100"));
     // The end need not be reached exactly; decimal commas are read as points.
     EXPECT_THAT(
-        SeriesTexts({"--reihe", "temperatur", "--von", "0", "--bis", "1", "--schritt", "0,3"}, 1),
+        SeriesTexts({"--reihe", "temperatur", "--von", "0", "--bis", "1", "--schritt", "0,3"},
+                    &TSceneInputs::TemperatureText),
         ElementsAre("0.0", "0.3", "0.6", "0.9"));
     EXPECT_THAT(
-        SeriesTexts({"--reihe", "hoehe", "--von", "1e3", "--bis", "3e3", "--schritt", "1e3"}, 3),
+        SeriesTexts({"--reihe", "hoehe", "--von", "1e3", "--bis", "3e3", "--schritt", "1e3"},
+                    &TSceneInputs::ObserverHeightText),
         ElementsAre("1000", "2000", "3000"));
-    EXPECT_THAT(SeriesTexts({"--von", "0.5", "--bis", "0.5", "--schritt", "1"}, 4),
+    EXPECT_THAT(SeriesTexts({"--von", "0.5", "--bis", "0.5", "--schritt", "1"},
+                            &TSceneInputs::SunAltitudeText),
                 ElementsAre("0.5"));
     // Without a series: the one scene as given.
-    EXPECT_THAT(SeriesTexts({"--sonnenhoehe", "0,7"}, 4), ElementsAre("0,7"));
+    EXPECT_THAT(SeriesTexts({"--sonnenhoehe", "0,7"}, &TSceneInputs::SunAltitudeText),
+                ElementsAre("0,7"));
 }
 
 // --- the table --------------------------------------------------------------------
@@ -357,32 +364,33 @@ TEST(Companion, TableHeaderAndRows) {
 
     // The default scene, its earth radius typed with a comma (the field is quoted).
     PrepareSeriesSurface(800, 600);
-    TSceneInputs Inputs;
-    Inputs.Texts[0] = "6370,5";
+    TSceneInputs Inputs = DefaultSceneInputs();
+    Inputs.EarthRadiusText = "6370,5";
     SetUpSeriesScene(Inputs);
     ASSERT_TRUE(SunSearch.SunVisible);
     const std::string Row = TableRow(7);
     EXPECT_EQ(Row.substr(0, Row.find(",1,")), "7,j,n,j,n,j,\"6370,5\",0,1013,2,0.2,5,200");
     EXPECT_EQ(CsvFields(Row).size(), CsvFields(Header).size());
-    EXPECT_EQ(Column(Header, Row, "optische_hebung_text"), RaisingText);
-    EXPECT_EQ(Column(Header, Row, "abplattung_text"), FlatteningText);
-    EXPECT_EQ(Column(Header, Row, "totalreflexion_text"), TotalReflectionText);
+    EXPECT_EQ(Column(Header, Row, "optische_hebung_text"), View.RaisingText);
+    EXPECT_EQ(Column(Header, Row, "abplattung_text"), View.FlatteningText);
+    EXPECT_EQ(Column(Header, Row, "totalreflexion_text"), View.TotalReflectionText);
     EXPECT_EQ(Column(Header, Row, "sonne_oben_zeile"), std::to_string(SunSearch.SunUpperRow));
-    EXPECT_EQ(Column(Header, Row, "sonne_mitte_zeile"), std::to_string(SunCentreRow));
+    EXPECT_EQ(Column(Header, Row, "sonne_mitte_zeile"), std::to_string(View.SunCentreRow));
     EXPECT_EQ(Column(Header, Row, "sonne_unten_zeile"), std::to_string(SunSearch.SunLowerRow));
-    EXPECT_EQ(Column(Header, Row, "horizont_zeile"), std::to_string(HorizonRow));
+    EXPECT_EQ(Column(Header, Row, "horizont_zeile"), std::to_string(View.HorizonRow));
     // The unrounded values round to the result texts and agree to twelve digits.
-    const Extended Raising = (SunSearch.ApparentSunAltitude - SunAltitude) / DegreeFactor;
+    const Extended Raising = (SunSearch.ApparentSunAltitude - Scene.SunAltitude) / DegreeFactor;
     const long double Written = TableNumber(Column(Header, Row, "optische_hebung_grad"));
     EXPECT_LE(std::fabs(Written - Raising), 1e-11L * std::fabs(Raising));
-    EXPECT_EQ(FormatReal(Written, 1.2L), RaisingText);
-    EXPECT_EQ(FormatReal(TableNumber(Column(Header, Row, "abplattung")), 1.2L), FlatteningText);
+    EXPECT_EQ(FormatReal(Written, 1.2L), View.RaisingText);
+    EXPECT_EQ(FormatReal(TableNumber(Column(Header, Row, "abplattung")), 1.2L),
+              View.FlatteningText);
     EXPECT_LE(std::fabs(TableNumber(Column(Header, Row, "scheinbare_hoehe_grad")) -
                         SunSearch.ApparentSunAltitude / DegreeFactor),
               1e-11L);
 
     // A sun below the horizon after a visible one: its row keeps nothing of the last.
-    Inputs.Texts[4] = "-3";
+    Inputs.SunAltitudeText = "-3";
     SetUpSeriesScene(Inputs);
     ASSERT_FALSE(SunSearch.SunVisible);
     const std::string Set = TableRow(8);
@@ -390,7 +398,7 @@ TEST(Companion, TableHeaderAndRows) {
     for (const char* Empty : {"optische_hebung_text", "abplattung_text", "scheinbare_hoehe_grad",
                               "optische_hebung_grad", "abplattung", "sonne_oben_zeile"})
         EXPECT_EQ(Column(Header, Set, Empty), "") << Empty;
-    EXPECT_EQ(Column(Header, Set, "horizont_zeile"), std::to_string(HorizonRow));
+    EXPECT_EQ(Column(Header, Set, "horizont_zeile"), std::to_string(View.HorizonRow));
 }
 
 TEST(Companion, SeriesWritesOneRowAndOneNumberedPicturePerScene) {

@@ -32,20 +32,20 @@ protected:
         CreateDrawingSurface(Width, Height);
         UseColourPalette();
         SetFont("Courier", 12, 0);
-        ViewLeft = ViewTop = 0;
-        ViewRight = ViewBottom = 400;
+        View.ViewLeft = View.ViewTop = 0;
+        View.ViewRight = View.ViewBottom = 400;
         SetViewport(0, 400, 0, 400);
         SetWorldWindow(-0.06L, 0.06L, -0.06L, 0.06L);
-        HorizonRow = 200;
+        View.HorizonRow = 200;
         SunSearch.SunUpperRow = 150;
-        SurfaceColour = ColourBlue;
-        SunColour = ColourYellow;
-        ReflexColour = ColourWhite;
+        View.SurfaceColour = ColourBlue;
+        View.SunColour = ColourYellow;
+        View.ReflexColour = ColourWhite;
         SunSearch.SunVisible = true;
         SunSearch.TotalReflectionAngle = 0.5L * DegreeFactor;
         SunSearch.Flattening = 0.1073L;
-        SunSearch.ApparentSunAltitude = SunAltitude + 0.5L * DegreeFactor;
-        FlatteningText = RaisingText = TotalReflectionText = "old";
+        SunSearch.ApparentSunAltitude = Scene.SunAltitude + 0.5L * DegreeFactor;
+        View.FlatteningText = View.RaisingText = View.TotalReflectionText = "old";
         Prepare();
     }
     // A fresh surface: the picture in sky blue (so that white labels show), white text
@@ -107,35 +107,35 @@ TEST(KeyHelpTest, OneLineOf110CharactersWithTheFiveKeys) {
 }
 
 TEST_F(AnnotationsTest, VisibleSunWithReflectionAndTotalReflection) {
-    DirectReflexMode = true;
+    Scene.DirectReflexMode = true;
     const int h = CharHeight, E = 400, LightRed = ColourLightRed;
     std::vector<TLabel> Labels = {
         {E, WorldToPixelY(SunSearch.TotalReflectionAngle), " Totalreflexion bis 0.50" + Deg + " !",
          0, 1, -2, LightRed},
         {E + 10, 3 * h, "Abplattung: 0.11", 0, 0, -2, LightRed},
         {E, 4 * h, " optische Hebung: 0.50" + Deg, 0, 1, -2, LightRed},
-        {E, 200, " Horizont ", 2, 0, -1, SurfaceColour},
-        {E, 150, "Sonne ", 2, 0, -1, SunColour},
-        {E, 250, " Sonnenreflex ", 2, 0, -1, ReflexColour},
+        {E, 200, " Horizont ", 2, 0, -1, View.SurfaceColour},
+        {E, 150, "Sonne ", 2, 0, -1, View.SunColour},
+        {E, 250, " Sonnenreflex ", 2, 0, -1, View.ReflexColour},
     };
     for (const TLabel& Label : ParameterLabels())
         Labels.push_back(Label);
     ExpectLabels(Labels);
-    EXPECT_EQ(RaisingText, " 0.50");
-    EXPECT_EQ(FlatteningText, " 0.11");
-    EXPECT_EQ(TotalReflectionText, " 0.50");
+    EXPECT_EQ(View.RaisingText, " 0.50");
+    EXPECT_EQ(View.FlatteningText, " 0.11");
+    EXPECT_EQ(View.TotalReflectionText, " 0.50");
 }
 
 TEST_F(AnnotationsTest, InvisibleSunKeepsTheLastResultsAndSaysSo) {
     SunSearch.SunVisible = false;
-    DirectReflexMode = true;
+    Scene.DirectReflexMode = true;
     Atmosphere.HomogeneousAtmosphere = true;
-    EarthRadiusText = "6370,5";  // listed as typed
+    SceneInputs.EarthRadiusText = "6370,5";  // listed as typed
     std::vector<TLabel> Labels = {
         {410, 2 * CharHeight, "Sonne nicht zu sehen !", 0, 0, -2, ColourLightRed},
         {400, WorldToPixelY(SunSearch.TotalReflectionAngle),
          " Totalreflexion bis 0.50" + Deg + " !", 0, 1, -2, ColourLightRed},
-        {400, 200, " Horizont ", 2, 0, -1, SurfaceColour},
+        {400, 200, " Horizont ", 2, 0, -1, View.SurfaceColour},
     };
     std::vector<TLabel> Parameters = ParameterLabels();
     Parameters[1].Text = " konstante Dichte";
@@ -143,32 +143,32 @@ TEST_F(AnnotationsTest, InvisibleSunKeepsTheLastResultsAndSaysSo) {
     for (const TLabel& Label : Parameters)
         Labels.push_back(Label);
     ExpectLabels(Labels);
-    EXPECT_EQ(RaisingText, "old");
-    EXPECT_EQ(FlatteningText, "old");
-    EXPECT_EQ(TotalReflectionText, " 0.50");
+    EXPECT_EQ(View.RaisingText, "old");
+    EXPECT_EQ(View.FlatteningText, "old");
+    EXPECT_EQ(View.TotalReflectionText, " 0.50");
 }
 
 TEST_F(AnnotationsTest, TotalReflectionUpToOneHundredthOfADegreeIsNotReported) {
     SunSearch.TotalReflectionAngle = 0.0001745329251994329577L;
-    SunSearch.ApparentSunAltitude = SunAltitude - 0.25L * DegreeFactor;
+    SunSearch.ApparentSunAltitude = Scene.SunAltitude - 0.25L * DegreeFactor;
     SunSearch.Flattening = 1;
     std::vector<TLabel> Labels = {
         {410, 3 * CharHeight, "Abplattung: 1.00", 0, 0, -2, ColourLightRed},
         {400, 4 * CharHeight, " optische Hebung:-0.25" + Deg, 0, 1, -2, ColourLightRed},
-        {400, 200, " Horizont ", 2, 0, -1, SurfaceColour},
-        {400, 150, "Sonne ", 2, 0, -1, SunColour},
+        {400, 200, " Horizont ", 2, 0, -1, View.SurfaceColour},
+        {400, 150, "Sonne ", 2, 0, -1, View.SunColour},
     };
     for (const TLabel& Label : ParameterLabels())
         Labels.push_back(Label);
     ExpectLabels(Labels);
-    EXPECT_EQ(TotalReflectionText, "");
-    EXPECT_EQ(RaisingText, "-0.25");
+    EXPECT_EQ(View.TotalReflectionText, "");
+    EXPECT_EQ(View.RaisingText, "-0.25");
 }
 
 // In the grey palette the light red labels come out black: the picture has no colour.
 TEST(GreyAnnotationsTest, LabelsAreBlackInGreyMode) {
     EnterDefaultInputs();
-    ColourMode = false;
+    Scene.ColourMode = false;
     SetUpSceneOn(900, 431);
     ASSERT_EQ(ColourLightRed, ColourBlack);
     DrawScene();
@@ -177,7 +177,7 @@ TEST(GreyAnnotationsTest, LabelsAreBlackInGreyMode) {
         for (int X = 0; X <= MaxX(); ++X) {
             const QRgb P = PixelAt(X, Y);
             ASSERT_TRUE(qRed(P) == qGreen(P) && qGreen(P) == qBlue(P)) << X << ", " << Y;
-            if (Y > ViewBottom) Black += P == qRgb(0, 0, 0);
+            if (Y > View.ViewBottom) Black += P == qRgb(0, 0, 0);
         }
     EXPECT_GT(Black, 100);  // the key help line
 }

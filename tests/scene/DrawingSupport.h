@@ -16,26 +16,26 @@ namespace picture_test {
 // The inputs of a first start with every default accepted (colour, barometric
 // atmosphere, sea, no direct reflection, glitter path), converted as the dialogue does.
 inline void EnterDefaultInputs() {
-    ColourMode = true;
+    Scene.ColourMode = true;
     Atmosphere.HomogeneousAtmosphere = false;
-    SeaMode = true;
-    DirectReflexMode = false;
-    GlitterPathMode = true;
-    EarthRadiusText = "6370";
-    TemperatureText = "0";
-    GroundPressureText = "1013";
-    ObserverHeightText = "2";
-    SunAltitudeText = "0.2";
-    MaxWaveSlopeText = "5";
-    FocalLengthText = "200";
+    Scene.SeaMode = true;
+    Scene.DirectReflexMode = false;
+    Scene.GlitterPathMode = true;
+    SceneInputs.EarthRadiusText = "6370";
+    SceneInputs.TemperatureText = "0";
+    SceneInputs.GroundPressureText = "1013";
+    SceneInputs.ObserverHeightText = "2";
+    SceneInputs.SunAltitudeText = "0.2";
+    SceneInputs.MaxWaveSlopeText = "5";
+    SceneInputs.FocalLengthText = "200";
     Atmosphere.EarthRadius = 6370 * 1000.0L;
     Atmosphere.Temperature = 0 + 273.15L;
     Atmosphere.GroundPressure = 1013 * 100.0L;
-    ObserverPosition = TVector{};
-    ObserverPosition.Z = 2;
-    SunAltitude = 0.2L * DegreeFactor;
-    MaxWaveSlope = 5 * DegreeFactor;
-    FocalLength = 200;
+    Scene.ObserverPosition = TVector{};
+    Scene.ObserverPosition.Z = 2;
+    Scene.SunAltitude = 0.2L * DegreeFactor;
+    Scene.MaxWaveSlope = 5 * DegreeFactor;
+    Scene.FocalLength = 200;
 }
 
 // A fresh white surface and SetUpScene on it with the current inputs.
@@ -61,14 +61,15 @@ inline bool PixelIs(int X, int Y, int ColourIndex) {
 // of SunLeftColumn to CentreColumn, each from UpperRow down to LastRow, the mirror column
 // and the reflected row with it.
 inline void PutExactPixelsOneByOne(int UpperRow, int LastRow) {
-    for (int Column = SunLeftColumn - 1; Column <= CentreColumn; ++Column)
+    for (int Column = View.SunLeftColumn - 1; Column <= View.CentreColumn; ++Column)
         for (int Row = UpperRow; Row <= LastRow; ++Row) {
             const TExactPixel Pixel = ClassifyExactPixel(Atmosphere, ExactSunView(), Column, Row);
             PutPixel(Column, Row, Pixel.Colour);
-            PutPixel(2 * CentreColumn - Column, Row, Pixel.Colour);
+            PutPixel(2 * View.CentreColumn - Column, Row, Pixel.Colour);
             if (Pixel.Reflected) {
-                PutPixel(Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
-                PutPixel(2 * CentreColumn - Column, 2 * HorizonRow - Row, Pixel.ReflexColour);
+                PutPixel(Column, 2 * View.HorizonRow - Row, Pixel.ReflexColour);
+                PutPixel(2 * View.CentreColumn - Column, 2 * View.HorizonRow - Row,
+                         Pixel.ReflexColour);
             }
         }
 }

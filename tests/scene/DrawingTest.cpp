@@ -186,62 +186,63 @@ protected:
     void SetUp() override {
         CreateDrawingSurface(260, 231);
         UseColourPalette();
-        ViewLeft = ViewTop = 0;
-        ViewRight = ViewBottom = 200;
-        SetViewport(ViewLeft, ViewRight, ViewTop, ViewBottom);
+        View.ViewLeft = View.ViewTop = 0;
+        View.ViewRight = View.ViewBottom = 200;
+        SetViewport(View.ViewLeft, View.ViewRight, View.ViewTop, View.ViewBottom);
         SetWorldWindow(-1, 1, -1, 1);
-        HorizonRow = WorldToPixelY(0);
-        SkyColour = ColourLightBlue;
-        SurfaceColour = ColourBlue;
-        BandColour = ColourDarkGrey;
-        MaxWaveSlope = 0;
+        View.HorizonRow = WorldToPixelY(0);
+        View.SkyColour = ColourLightBlue;
+        View.SurfaceColour = ColourBlue;
+        View.BandColour = ColourDarkGrey;
+        Scene.MaxWaveSlope = 0;
         SunSearch.TotalReflectionAngle = 0;
     }
     // The colour of each row in the picture's columns, checked along the whole row.
     void ExpectRows(int FirstRow, int LastRow, int ColourIndex) {
         for (int Y = FirstRow; Y <= LastRow; ++Y)
-            EXPECT_EQ(CountPixels(ViewLeft, Y, ViewRight - 1, Y, ColourIndex), ViewRight - ViewLeft)
+            EXPECT_EQ(CountPixels(View.ViewLeft, Y, View.ViewRight - 1, Y, ColourIndex),
+                      View.ViewRight - View.ViewLeft)
                 << "row " << Y;
     }
 };
 
 TEST_F(BackgroundTest, SkyAndSurfaceMeetAtTheHorizonRowWithoutALine) {
-    ASSERT_EQ(HorizonRow, 100);
+    ASSERT_EQ(View.HorizonRow, 100);
     DrawBackground();
-    ExpectRows(0, 99, SkyColour);
-    ExpectRows(100, 199, SurfaceColour);
+    ExpectRows(0, 99, View.SkyColour);
+    ExpectRows(100, 199, View.SurfaceColour);
     // Boxes leave out their right column and bottom row.
-    EXPECT_TRUE(PixelIs(ViewRight, 50, ColourWhite));
-    EXPECT_TRUE(PixelIs(50, ViewBottom, ColourWhite));
+    EXPECT_TRUE(PixelIs(View.ViewRight, 50, ColourWhite));
+    EXPECT_TRUE(PixelIs(50, View.ViewBottom, ColourWhite));
 }
 
 TEST_F(BackgroundTest, BandAndItsMirrorImageWithoutGlitter) {
     SunSearch.TotalReflectionAngle = 0.1L;  // rows 90..99
     DrawBackground();
-    ExpectRows(0, 89, SkyColour);
-    ExpectRows(90, 99, BandColour);
-    ExpectRows(100, 100, SurfaceColour);  // the horizon line over the mirrored band
-    ExpectRows(101, 109, BandColour);     // as deep as the band above
-    ExpectRows(110, 199, SurfaceColour);
-    EXPECT_TRUE(PixelIs(ViewRight, 100, ColourWhite));  // the line leaves out its end
+    ExpectRows(0, 89, View.SkyColour);
+    ExpectRows(90, 99, View.BandColour);
+    ExpectRows(100, 100, View.SurfaceColour);  // the horizon line over the mirrored band
+    ExpectRows(101, 109, View.BandColour);     // as deep as the band above
+    ExpectRows(110, 199, View.SurfaceColour);
+    EXPECT_TRUE(PixelIs(View.ViewRight, 100, ColourWhite));  // the line leaves out its end
 }
 
 TEST_F(BackgroundTest, MirrorImageShortenedByTheMaximumWaveSlope) {
     SunSearch.TotalReflectionAngle = 0.1L;
-    MaxWaveSlope = 0.04L;  // mirror down to elevation -0.06: rows 101..105
+    Scene.MaxWaveSlope = 0.04L;  // mirror down to elevation -0.06: rows 101..105
     DrawBackground();
-    ExpectRows(90, 99, BandColour);
-    ExpectRows(100, 100, SurfaceColour);
-    ExpectRows(101, 105, BandColour);
-    ExpectRows(106, 199, SurfaceColour);
+    ExpectRows(90, 99, View.BandColour);
+    ExpectRows(100, 100, View.SurfaceColour);
+    ExpectRows(101, 105, View.BandColour);
+    ExpectRows(106, 199, View.SurfaceColour);
 }
 
 TEST_F(BackgroundTest, NoMirrorImageWhenTheWavesAreSteeperThanTheBand) {
     SunSearch.TotalReflectionAngle = 0.1L;
-    MaxWaveSlope = 0.15L;
+    Scene.MaxWaveSlope = 0.15L;
     DrawBackground();
-    ExpectRows(90, 99, BandColour);
-    ExpectRows(100, 199, SurfaceColour);
+    ExpectRows(90, 99, View.BandColour);
+    ExpectRows(100, 199, View.SurfaceColour);
 }
 
 // Default scenes drawn whole on surfaces whose pictures have an even and an odd size.
@@ -252,45 +253,53 @@ TEST_P(DefaultSceneTest, PictureShowsSkySeaSunAndGlitterPath) {
     EnterDefaultInputs();
     SetUpSceneOn(Height + 380, Height);
     ASSERT_TRUE(SunSearch.SunVisible);
-    ASSERT_EQ(ViewBottom, Height - 31);
+    ASSERT_EQ(View.ViewBottom, Height - 31);
     DrawScene();
-    EXPECT_TRUE(SceneDrawn);
-    EXPECT_TRUE(IdleUntilKey);
-    EXPECT_FALSE(ExactShapeDrawn);  // the sun stands clear of the horizon
+    EXPECT_TRUE(SceneRun.SceneDrawn);
+    EXPECT_TRUE(SceneRun.IdleUntilKey);
+    EXPECT_FALSE(SceneRun.ExactShapeDrawn);  // the sun stands clear of the horizon
 
     // Sky above the horizon row and sea from it down, away from the sun's column.
-    EXPECT_EQ(CountPixels(0, 0, 9, HorizonRow - 1, SkyColour), 10 * HorizonRow);
-    EXPECT_EQ(CountPixels(0, HorizonRow, 9, ViewBottom - 1, SurfaceColour),
-              10 * (ViewBottom - HorizonRow));
+    EXPECT_EQ(CountPixels(0, 0, 9, View.HorizonRow - 1, View.SkyColour), 10 * View.HorizonRow);
+    EXPECT_EQ(CountPixels(0, View.HorizonRow, 9, View.ViewBottom - 1, View.SurfaceColour),
+              10 * (View.ViewBottom - View.HorizonRow));
     // The sun: an ellipse about (CentreColumn, SunCentreRow), SunRadiusPixels wide,
     // from SunUpperRow to 2 * SunCentreRow - SunUpperRow.
-    ASSERT_GT(SunHalfHeightPixels, 0);
-    ASSERT_LT(SunCentreRow + SunHalfHeightPixels, HorizonRow);
-    EXPECT_TRUE(PixelIs(CentreColumn, SunCentreRow, SunColour));
-    EXPECT_TRUE(PixelIs(CentreColumn, SunSearch.SunUpperRow, SunColour));
-    EXPECT_TRUE(PixelIs(CentreColumn, SunSearch.SunUpperRow - 1, SkyColour));
-    EXPECT_TRUE(PixelIs(CentreColumn, SunCentreRow + SunHalfHeightPixels - 1, SunColour));
-    EXPECT_TRUE(PixelIs(CentreColumn, SunCentreRow + SunHalfHeightPixels, SkyColour));
-    EXPECT_TRUE(PixelIs(CentreColumn - SunRadiusPixels, SunCentreRow, SunColour));
-    EXPECT_TRUE(PixelIs(CentreColumn + SunRadiusPixels - 1, SunCentreRow, SunColour));
-    EXPECT_TRUE(PixelIs(CentreColumn - SunRadiusPixels - 1, SunCentreRow, SkyColour));
-    EXPECT_TRUE(PixelIs(CentreColumn + SunRadiusPixels, SunCentreRow, SkyColour));
+    ASSERT_GT(View.SunHalfHeightPixels, 0);
+    ASSERT_LT(View.SunCentreRow + View.SunHalfHeightPixels, View.HorizonRow);
+    EXPECT_TRUE(PixelIs(View.CentreColumn, View.SunCentreRow, View.SunColour));
+    EXPECT_TRUE(PixelIs(View.CentreColumn, SunSearch.SunUpperRow, View.SunColour));
+    EXPECT_TRUE(PixelIs(View.CentreColumn, SunSearch.SunUpperRow - 1, View.SkyColour));
+    EXPECT_TRUE(PixelIs(View.CentreColumn, View.SunCentreRow + View.SunHalfHeightPixels - 1,
+                        View.SunColour));
+    EXPECT_TRUE(
+        PixelIs(View.CentreColumn, View.SunCentreRow + View.SunHalfHeightPixels, View.SkyColour));
+    EXPECT_TRUE(
+        PixelIs(View.CentreColumn - View.SunRadiusPixels, View.SunCentreRow, View.SunColour));
+    EXPECT_TRUE(
+        PixelIs(View.CentreColumn + View.SunRadiusPixels - 1, View.SunCentreRow, View.SunColour));
+    EXPECT_TRUE(
+        PixelIs(View.CentreColumn - View.SunRadiusPixels - 1, View.SunCentreRow, View.SkyColour));
+    EXPECT_TRUE(
+        PixelIs(View.CentreColumn + View.SunRadiusPixels, View.SunCentreRow, View.SkyColour));
     // Nothing else of the sky left of the labels (which end at the right edge) is
     // sun-coloured.
-    const int SunPixels = CountPixels(0, 0, ViewRight * 6 / 10, HorizonRow - 1, SunColour);
-    EXPECT_EQ(SunPixels, CountPixels(CentreColumn - SunRadiusPixels, SunSearch.SunUpperRow,
-                                     CentreColumn + SunRadiusPixels,
-                                     SunCentreRow + SunHalfHeightPixels, SunColour));
+    const int SunPixels =
+        CountPixels(0, 0, View.ViewRight * 6 / 10, View.HorizonRow - 1, View.SunColour);
+    EXPECT_EQ(SunPixels,
+              CountPixels(View.CentreColumn - View.SunRadiusPixels, SunSearch.SunUpperRow,
+                          View.CentreColumn + View.SunRadiusPixels,
+                          View.SunCentreRow + View.SunHalfHeightPixels, View.SunColour));
     // Its area is that of the flattened ellipse, pi * a * b, to a few per cent.
-    const double Area = M_PI * SunRadiusPixels * SunHalfHeightPixels;
+    const double Area = M_PI * View.SunRadiusPixels * View.SunHalfHeightPixels;
     EXPECT_NEAR(SunPixels, Area, 0.1 * Area);
     // The glitter path: a sun-coloured column below the sun down to the bottom row.
-    EXPECT_TRUE(PixelIs(CentreColumn, HorizonRow + 1, SunColour));
-    EXPECT_TRUE(PixelIs(CentreColumn, ViewBottom, SunColour));
-    EXPECT_TRUE(PixelIs(ViewLeft, ViewBottom - 1, SurfaceColour));
+    EXPECT_TRUE(PixelIs(View.CentreColumn, View.HorizonRow + 1, View.SunColour));
+    EXPECT_TRUE(PixelIs(View.CentreColumn, View.ViewBottom, View.SunColour));
+    EXPECT_TRUE(PixelIs(View.ViewLeft, View.ViewBottom - 1, View.SurfaceColour));
     // The annotations beside the picture: black and light red text on white.
-    EXPECT_GT(CountPixels(ViewRight + 1, 0, MaxX(), MaxY(), ColourBlack), 100);
-    EXPECT_GT(CountPixels(0, ViewBottom + 1, MaxX(), MaxY(), ColourLightRed), 100);
+    EXPECT_GT(CountPixels(View.ViewRight + 1, 0, MaxX(), MaxY(), ColourBlack), 100);
+    EXPECT_GT(CountPixels(0, View.ViewBottom + 1, MaxX(), MaxY(), ColourLightRed), 100);
 
     // Later calls leave the picture alone.
     PutPixel(5, 5, ColourBlack);
@@ -306,30 +315,31 @@ INSTANTIATE_TEST_SUITE_P(PictureHeights, DefaultSceneTest, testing::Values(431, 
 
 TEST(SceneDrawingTest, SunTouchingTheHorizonGetsItsExactImage) {
     EnterDefaultInputs();
-    SunAltitude = -0.5L * DegreeFactor;
+    Scene.SunAltitude = -0.5L * DegreeFactor;
     SetUpSceneOn(800, 431);
     ASSERT_TRUE(SunSearch.SunVisible);
     ASSERT_LT(SunSearch.SunLowerLimb, 0);
     DrawScene();
-    EXPECT_TRUE(ExactShapeDrawn);
-    EXPECT_TRUE(SceneDrawn);
+    EXPECT_TRUE(SceneRun.ExactShapeDrawn);
+    EXPECT_TRUE(SceneRun.SceneDrawn);
     // The exact image colours the horizon row below the sun as sky or sun; the rows
     // under the horizon keep the glitter path.
-    EXPECT_TRUE(PixelIs(CentreColumn, HorizonRow, SunColour));
-    EXPECT_TRUE(PixelIs(CentreColumn, HorizonRow + 1, SunColour));
+    EXPECT_TRUE(PixelIs(View.CentreColumn, View.HorizonRow, View.SunColour));
+    EXPECT_TRUE(PixelIs(View.CentreColumn, View.HorizonRow + 1, View.SunColour));
 }
 
 TEST(SceneDrawingTest, InvisibleSunLeavesOnlyBackgroundAndAnnotations) {
     EnterDefaultInputs();
-    SunAltitude = -5 * DegreeFactor;
+    Scene.SunAltitude = -5 * DegreeFactor;
     SetUpSceneOn(800, 431);
     ASSERT_FALSE(SunSearch.SunVisible);
     DrawScene();
     // Left of the labels, which end at the picture's right edge.
-    const int Columns = ViewRight * 6 / 10;
-    EXPECT_EQ(CountPixels(0, 0, Columns - 1, HorizonRow - 1, SkyColour), Columns * HorizonRow);
-    EXPECT_EQ(CountPixels(0, HorizonRow, Columns - 1, ViewBottom - 1, SurfaceColour),
-              Columns * (ViewBottom - HorizonRow));
-    EXPECT_TRUE(SceneDrawn);
-    EXPECT_FALSE(ExactShapeDrawn);
+    const int Columns = View.ViewRight * 6 / 10;
+    EXPECT_EQ(CountPixels(0, 0, Columns - 1, View.HorizonRow - 1, View.SkyColour),
+              Columns * View.HorizonRow);
+    EXPECT_EQ(CountPixels(0, View.HorizonRow, Columns - 1, View.ViewBottom - 1, View.SurfaceColour),
+              Columns * (View.ViewBottom - View.HorizonRow));
+    EXPECT_TRUE(SceneRun.SceneDrawn);
+    EXPECT_FALSE(SceneRun.ExactShapeDrawn);
 }

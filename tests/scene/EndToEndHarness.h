@@ -54,19 +54,19 @@ protected:
         // What the program holds when it starts.
         KeyBuffer.clear();
         StartDone = false;
-        Aborted = false;
-        IdleUntilKey = SceneDrawn = ExactShapeDrawn = false;
-        GeomLabelColour = 0;
-        ColourMode = SeaMode = DirectReflexMode = GlitterPathMode = false;
+        SceneRun.Aborted = false;
+        SceneRun.IdleUntilKey = SceneRun.SceneDrawn = SceneRun.ExactShapeDrawn = false;
+        SceneRun.GeomLabelColour = 0;
+        Scene.ColourMode = Scene.SeaMode = Scene.DirectReflexMode = Scene.GlitterPathMode = false;
         Atmosphere.HomogeneousAtmosphere = false;
-        FlatteningText.clear();
-        RaisingText.clear();
-        TotalReflectionText.clear();
-        if (DataLog) std::fclose(DataLog);
-        DataLog = nullptr;
+        View.FlatteningText.clear();
+        View.RaisingText.clear();
+        View.TotalReflectionText.clear();
+        if (SceneRun.DataLog) std::fclose(SceneRun.DataLog);
+        SceneRun.DataLog = nullptr;
 
         // The main routine's order.
-        DefaultsDone = false;
+        SceneRun.DefaultsDone = false;
         Grundfenster = new TGrundfenster;
         EingabeDialog = new TEingabeDialog;
         OpenGraphics("Courier", 10, 0);
@@ -87,8 +87,8 @@ protected:
         EingabeDialog = nullptr;
         delete Grundfenster;
         Grundfenster = nullptr;
-        if (DataLog) std::fclose(DataLog);
-        DataLog = nullptr;
+        if (SceneRun.DataLog) std::fclose(SceneRun.DataLog);
+        SceneRun.DataLog = nullptr;
         EndProgram = SavedEndProgram;
         ReportError = SavedReportError;
         KeyBuffer.clear();
@@ -125,7 +125,10 @@ protected:
     // A start with these answers, up to the drawn picture.
     bool StartWith(std::vector<std::optional<std::string>> Texts) {
         WillAnswer(std::move(Texts));
-        return PumpUntil([] { return StartDone && !Aborted && SceneDrawn && IdleUntilKey; }) &&
+        return PumpUntil([] {
+                   return StartDone && !SceneRun.Aborted && SceneRun.SceneDrawn &&
+                          SceneRun.IdleUntilKey;
+               }) &&
                Answers.empty();
     }
 

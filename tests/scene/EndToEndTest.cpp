@@ -57,8 +57,8 @@ TEST_F(EndToEnd, FirstStartWithEveryDefaultThenEveryKey) {
     EXPECT_EQ(PromptsOf(Asked), Expected);
     EXPECT_THAT(OfferedOf(Asked),
                 ElementsAre("j", "n", "j", "n", "j", "6370", "0", "1013", "2", "0.2", "5", "200"));
-    EXPECT_TRUE(ColourMode && SeaMode && GlitterPathMode);
-    EXPECT_FALSE(Atmosphere.HomogeneousAtmosphere || DirectReflexMode);
+    EXPECT_TRUE(Scene.ColourMode && Scene.SeaMode && Scene.GlitterPathMode);
+    EXPECT_FALSE(Atmosphere.HomogeneousAtmosphere || Scene.DirectReflexMode);
     EXPECT_TRUE(Errors.empty()) << Errors.front();
     ASSERT_TRUE(SunSearch.SunVisible);
 
@@ -70,11 +70,11 @@ TEST_F(EndToEnd, FirstStartWithEveryDefaultThenEveryKey) {
     EXPECT_EQ(DrawingSurface.Generation, Generation);
 
     // "d": one line, on disk before the next key.
-    EXPECT_TRUE(IsResultText(RaisingText)) << RaisingText;
-    EXPECT_TRUE(IsResultText(FlatteningText)) << FlatteningText;
-    const std::string Line = " inhomogen      6370" + RightJustified10(RaisingText) +
-                             RightJustified10(FlatteningText) +
-                             RightJustified10(TotalReflectionText) + "\r\n";
+    EXPECT_TRUE(IsResultText(View.RaisingText)) << View.RaisingText;
+    EXPECT_TRUE(IsResultText(View.FlatteningText)) << View.FlatteningText;
+    const std::string Line = " inhomogen      6370" + RightJustified10(View.RaisingText) +
+                             RightJustified10(View.FlatteningText) +
+                             RightJustified10(View.TotalReflectionText) + "\r\n";
     const std::string LogBefore = ReadFile(DataLogName);
     Type('d');
     EXPECT_EQ(ReadFile(DataLogName), LogBefore + Line);
@@ -86,7 +86,7 @@ TEST_F(EndToEnd, FirstStartWithEveryDefaultThenEveryKey) {
     Type('s');
     Type('s');
     for (const char* Number : {"01", "02"}) {
-        const QString Name = QString::fromStdString(ImageBaseName + Number + ".bmp");
+        const QString Name = QString::fromStdString(SceneRun.ImageBaseName + Number + ".bmp");
         QImage Saved(Name);
         ASSERT_FALSE(Saved.isNull()) << Name.toStdString();
         EXPECT_EQ(Saved.convertToFormat(QImage::Format_RGB32), DrawingSurface.Image)
@@ -97,29 +97,29 @@ TEST_F(EndToEnd, FirstStartWithEveryDefaultThenEveryKey) {
     // "g": the exact image is drawn and stays on the screen, also while "e" redraws on
     // every tick.
     Type('g');
-    EXPECT_TRUE(ExactShapeDrawn);
+    EXPECT_TRUE(SceneRun.ExactShapeDrawn);
     const QImage Exact = DrawingSurface.Image.copy();
     Type('e');
-    EXPECT_FALSE(IdleUntilKey);
+    EXPECT_FALSE(SceneRun.IdleUntilKey);
     PumpFor(200);
     EXPECT_EQ(DrawingSurface.Image, Exact);
     Type('e');
-    EXPECT_TRUE(IdleUntilKey);
+    EXPECT_TRUE(SceneRun.IdleUntilKey);
 
     // "p" twice: the circle and its label come and go; every pixel is restored but the
     // label's box, which stays white.
-    const int GeomRow = WorldToPixelY(SunAltitude);
+    const int GeomRow = WorldToPixelY(Scene.SunAltitude);
     Type('p');
     const QImage Shown = DrawingSurface.Image.copy();
     EXPECT_NE(Shown, Exact);
-    EXPECT_EQ(Shown.pixel(CentreColumn + SunRadiusPixels, GeomRow),
-              ~Exact.pixel(CentreColumn + SunRadiusPixels, GeomRow) | 0xFF000000u)
+    EXPECT_EQ(Shown.pixel(View.CentreColumn + View.SunRadiusPixels, GeomRow),
+              ~Exact.pixel(View.CentreColumn + View.SunRadiusPixels, GeomRow) | 0xFF000000u)
         << "the circle inverts the picture";
     Type('p');
     const QImage After = DrawingSurface.Image;
     const QFontMetrics Metrics(DrawingSurface.Font);
     const QRect LabelBox =
-        QRect(ViewRight, GeomRow - Metrics.height() / 2 - 1,
+        QRect(View.ViewRight, GeomRow - Metrics.height() / 2 - 1,
               Metrics.horizontalAdvance(" geom. Position der Sonne ") + 2, Metrics.height() + 3) &
         After.rect();
     int Changed = 0;
@@ -146,10 +146,10 @@ TEST_F(EndToEnd, FirstStartWithEveryDefaultThenEveryKey) {
     WillAnswer(
         {std::nullopt, "15", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     Press(Qt::Key_Escape, Qt::NoModifier, "\x1B");
-    ASSERT_TRUE(PumpUntil([] { return !Aborted && SceneDrawn; }));
+    ASSERT_TRUE(PumpUntil([] { return !SceneRun.Aborted && SceneRun.SceneDrawn; }));
     EXPECT_EQ(PromptsOf(Asked), NumberPrompts);
     EXPECT_THAT(OfferedOf(Asked), ElementsAre("6370", "0", "1013", "2", "0.2", "5", "200"));
-    EXPECT_EQ(TemperatureText, "15");
+    EXPECT_EQ(SceneInputs.TemperatureText, "15");
     EXPECT_EQ(Atmosphere.Temperature, 15 + 273.15L);
     EXPECT_NE(DrawingSurface.Image, After);
     EXPECT_TRUE(Errors.empty()) << Errors.front();
@@ -158,7 +158,7 @@ TEST_F(EndToEnd, FirstStartWithEveryDefaultThenEveryKey) {
     Asked.clear();
     WillAnswer(std::vector<std::optional<std::string>>(7, std::nullopt));
     Press(Qt::Key_Escape, Qt::NoModifier, "\x1B");
-    ASSERT_TRUE(PumpUntil([] { return !Aborted && SceneDrawn; }));
+    ASSERT_TRUE(PumpUntil([] { return !SceneRun.Aborted && SceneRun.SceneDrawn; }));
     EXPECT_THAT(OfferedOf(Asked), ElementsAre("6370", "15", "1013", "2", "0.2", "5", "200"));
 }
 
@@ -181,13 +181,14 @@ TEST_F(EndToEnd, AFailedRestartIsAskedAgain) {
     WillAnswer(
         {std::nullopt, "-5", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     Press(Qt::Key_Escape, Qt::NoModifier, "\x1B");
-    ASSERT_TRUE(PumpUntil([] { return !Aborted && SceneDrawn && IdleUntilKey; }));
+    ASSERT_TRUE(PumpUntil(
+        [] { return !SceneRun.Aborted && SceneRun.SceneDrawn && SceneRun.IdleUntilKey; }));
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(Errors[0], "Fehler beim Neustart");
     EXPECT_EQ(PromptsOf(Asked), NumberPrompts) << "asked once, not nested";
-    EXPECT_EQ(TemperatureText, "-5");
+    EXPECT_EQ(SceneInputs.TemperatureText, "-5");
     Type('e');
-    EXPECT_FALSE(IdleUntilKey) << "the keys work again";
+    EXPECT_FALSE(SceneRun.IdleUntilKey) << "the keys work again";
 }
 
 TEST_F(EndToEnd, OverLandThereAreThreeQuestionsAndSixNumbers) {
@@ -198,8 +199,8 @@ TEST_F(EndToEnd, OverLandThereAreThreeQuestionsAndSixNumbers) {
         ElementsAre(QuestionPrompts[0], QuestionPrompts[1], QuestionPrompts[2], NumberPrompts[0],
                     NumberPrompts[1], NumberPrompts[2], " Höhe des Beobachters über dem Boden in m",
                     NumberPrompts[4], NumberPrompts[6]));
-    EXPECT_FALSE(SeaMode || DirectReflexMode || GlitterPathMode);
-    EXPECT_EQ(MaxWaveSlope, 0);
+    EXPECT_FALSE(Scene.SeaMode || Scene.DirectReflexMode || Scene.GlitterPathMode);
+    EXPECT_EQ(Scene.MaxWaveSlope, 0);
     EXPECT_FALSE(IsWhite(DrawingSurface.Image));
     EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
@@ -224,10 +225,10 @@ TEST_F(EndToEnd, ADataLogThatCannotBeWrittenGivesAMessageAndTheProgramGoesOn) {
 
     // The program goes on.
     Type('e');
-    EXPECT_FALSE(IdleUntilKey);
+    EXPECT_FALSE(SceneRun.IdleUntilKey);
     Type('e');
     Type('s');
-    EXPECT_TRUE(QFileInfo(QString::fromStdString(ImageBaseName + "01.bmp")).isFile());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(SceneRun.ImageBaseName + "01.bmp")).isFile());
 
     // With the file back, "d" appends again and no line is lost.
     ASSERT_TRUE(QDir().rmdir(DataLogName));
@@ -257,10 +258,10 @@ TEST_F(EndToEnd, FunctionCursorEnterAndUpperCaseKeysDoNothing) {
 
     EXPECT_EQ(DrawingSurface.Image, Picture);
     EXPECT_EQ(ReadFile(DataLogName), Log);
-    EXPECT_EQ(ImageCount, 0);
-    EXPECT_TRUE(IdleUntilKey);
-    EXPECT_FALSE(ExactShapeDrawn || Aborted);
-    EXPECT_EQ(GeomLabelColour, 0);
+    EXPECT_EQ(SceneRun.ImageCount, 0);
+    EXPECT_TRUE(SceneRun.IdleUntilKey);
+    EXPECT_FALSE(SceneRun.ExactShapeDrawn || SceneRun.Aborted);
+    EXPECT_EQ(SceneRun.GeomLabelColour, 0);
     EXPECT_TRUE(Asked.size() == 12u) << "no dialog after the start";
     EXPECT_TRUE(Errors.empty()) << Errors.front();
     EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),

@@ -114,31 +114,31 @@ TStartCase DrawCase(std::uint64_t Seed) {
 // The scene state as SceneStart leaves it before SetUpScene, with the inputs converted
 // as the dialogue converts them.
 void EnterCase(const TStartCase& C) {
-    ColourMode = C.Colour;
+    Scene.ColourMode = C.Colour;
     Atmosphere.HomogeneousAtmosphere = C.Homogeneous;
-    SeaMode = C.Sea;
-    DirectReflexMode = C.DirectReflex;
-    GlitterPathMode = C.GlitterPath;
+    Scene.SeaMode = C.Sea;
+    Scene.DirectReflexMode = C.DirectReflex;
+    Scene.GlitterPathMode = C.GlitterPath;
     auto Text = [](long double V) {
         char Buffer[64];
         std::snprintf(Buffer, sizeof Buffer, "%.6Lg", V);
         return std::string(Buffer);
     };
-    EarthRadiusText = Text(C.EarthRadiusKm);
-    TemperatureText = Text(C.TemperatureCelsius);
-    GroundPressureText = Text(C.PressureMbar);
-    ObserverHeightText = Text(C.HeightM);
-    SunAltitudeText = Text(C.SunAltitudeDeg);
-    MaxWaveSlopeText = Text(C.WaveSlopeDeg);
-    FocalLengthText = Text(C.FocalLengthMm);
+    SceneInputs.EarthRadiusText = Text(C.EarthRadiusKm);
+    SceneInputs.TemperatureText = Text(C.TemperatureCelsius);
+    SceneInputs.GroundPressureText = Text(C.PressureMbar);
+    SceneInputs.ObserverHeightText = Text(C.HeightM);
+    SceneInputs.SunAltitudeText = Text(C.SunAltitudeDeg);
+    SceneInputs.MaxWaveSlopeText = Text(C.WaveSlopeDeg);
+    SceneInputs.FocalLengthText = Text(C.FocalLengthMm);
     Atmosphere.EarthRadius = C.EarthRadiusKm * 1000;
     Atmosphere.Temperature = C.TemperatureCelsius + CelsiusZero;
     Atmosphere.GroundPressure = C.PressureMbar * 100;
-    ObserverPosition = TVector{};
-    ObserverPosition.Z = C.HeightM;
-    SunAltitude = C.SunAltitudeDeg * DegreeFactor;
-    MaxWaveSlope = C.GlitterPath ? C.WaveSlopeDeg * DegreeFactor : 0;
-    FocalLength = C.FocalLengthMm;
+    Scene.ObserverPosition = TVector{};
+    Scene.ObserverPosition.Z = C.HeightM;
+    Scene.SunAltitude = C.SunAltitudeDeg * DegreeFactor;
+    Scene.MaxWaveSlope = C.GlitterPath ? C.WaveSlopeDeg * DegreeFactor : 0;
+    Scene.FocalLength = C.FocalLengthMm;
 }
 
 // Stops the whole run, with the set it was working on, when one start takes longer
@@ -197,7 +197,7 @@ protected:
         ReportError = SavedReportError;
         KeyBuffer.clear();
         StartDone = false;
-        Aborted = false;
+        SceneRun.Aborted = false;
     }
     std::function<void(const std::string&)> SavedReportError;
 };
@@ -252,13 +252,13 @@ TEST_F(EveryStartEndsTest, WideParameterSweep) {
         // The picture, then the exact image and the geometric position by their keys,
         // as the step routine takes them after a completed start.
         StartDone = true;
-        Aborted = false;
+        SceneRun.Aborted = false;
         try {
             SceneStep();
-            EXPECT_TRUE(SceneDrawn);
+            EXPECT_TRUE(SceneRun.SceneDrawn);
             // The exact image by its key, unless the picture has just drawn the same.
             KeyBuffer = std::string{char(KeyGeomPosition), char(KeyGeomPosition)};
-            if (ExactShapeDrawn)
+            if (SceneRun.ExactShapeDrawn)
                 ++Exact;
             else
                 KeyBuffer.insert(KeyBuffer.begin(), char(KeyExactSun));

@@ -22,15 +22,15 @@ class ExactSunParallel : public testing::Test {
 protected:
     void TearDown() override {
         TracingThreads = 0;
-        ExactSunProgress = nullptr;
-        ExactSunProgressMilliseconds = 50;
+        SceneHooks.ExactSunProgress = nullptr;
+        SceneHooks.ExactSunProgressMilliseconds = 50;
     }
 };
 
 // The last row of the box: one below the lower row, or the horizon row when the sun's
 // lower limb lies below elevation 0.
 int LastRowOf(int LowerRow) {
-    return SunSearch.SunLowerLimb >= 0 ? LowerRow + 1 : HorizonRow;
+    return SunSearch.SunLowerLimb >= 0 ? LowerRow + 1 : View.HorizonRow;
 }
 
 // Every pixel of the box traced and set in turn.
@@ -67,21 +67,21 @@ const TSceneCase Scenes[] = {
 }  // namespace
 
 TEST_F(ExactSunParallel, EveryNumberOfThreadsDrawsThePixelsOfTheOneByOneOrder) {
-    for (const TSceneCase& Scene : Scenes) {
-        SCOPED_TRACE(Scene.Name);
+    for (const TSceneCase& Case : Scenes) {
+        SCOPED_TRACE(Case.Name);
         EnterDefaultInputs();
-        Atmosphere.HomogeneousAtmosphere = Scene.Homogeneous;
-        SunAltitude = Scene.SunAltitudeDegrees * DegreeFactor;
+        Atmosphere.HomogeneousAtmosphere = Case.Homogeneous;
+        Scene.SunAltitude = Case.SunAltitudeDegrees * DegreeFactor;
         SetUpSceneOn(500, 269);
         ASSERT_TRUE(SunSearch.SunVisible);
-        DirectReflexMode = Scene.DirectReflex;
+        Scene.DirectReflexMode = Case.DirectReflex;
         int LowerRow = SunSearch.SunLowerRow;
-        if (Scene.RowsBelowHorizon >= 0) {
+        if (Case.RowsBelowHorizon >= 0) {
             SunSearch.SunLowerLimb = 0;
-            LowerRow = HorizonRow + Scene.RowsBelowHorizon;
+            LowerRow = View.HorizonRow + Case.RowsBelowHorizon;
         }
         const QImage Expected = DrawnOneByOne(LowerRow, SunSearch.SunUpperRow);
-        EXPECT_GT(CountPixels(0, 0, MaxX(), MaxY(), SunColour), 20);
+        EXPECT_GT(CountPixels(0, 0, MaxX(), MaxY(), View.SunColour), 20);
         for (int Threads : {1, 2, 7, 0}) {
             SCOPED_TRACE(testing::Message() << Threads << " threads");
             EXPECT_TRUE(DrawnOn(Threads, LowerRow, SunSearch.SunUpperRow) == Expected);
@@ -93,25 +93,25 @@ TEST_F(ExactSunParallel, EveryNumberOfThreadsDrawsThePixelsOfTheOneByOneOrder) {
 // ones of the box, and each call shows more of them.
 TEST_F(ExactSunParallel, FinishedColumnsAppearInOrder) {
     EnterDefaultInputs();
-    SunAltitude = -0.3L * DegreeFactor;
+    Scene.SunAltitude = -0.3L * DegreeFactor;
     SetUpSceneOn(500, 269);
     ASSERT_TRUE(SunSearch.SunVisible);
-    const int FirstColumn = SunLeftColumn - 1;
-    const int Columns = CentreColumn - FirstColumn + 1;
+    const int FirstColumn = View.SunLeftColumn - 1;
+    const int Columns = View.CentreColumn - FirstColumn + 1;
     const int LastRow = LastRowOf(SunSearch.SunLowerRow);
     const QImage Expected = DrawnOneByOne(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
-    ExactSunProgressMilliseconds = 0;
+    SceneHooks.ExactSunProgressMilliseconds = 0;
     for (int Threads : {1, 4}) {
         SCOPED_TRACE(testing::Message() << Threads << " threads");
         std::vector<int> Shown;
-        ExactSunProgress = [&] {
+        SceneHooks.ExactSunProgress = [&] {
             // Columns of the box whose pixels are all drawn (the surface starts white).
             int Drawn = 0;
             while (Drawn < Columns && CountPixels(FirstColumn + Drawn, SunSearch.SunUpperRow,
                                                   FirstColumn + Drawn, LastRow, ColourWhite) == 0)
                 ++Drawn;
             const int Untouched = CountPixels(FirstColumn + Drawn, SunSearch.SunUpperRow,
-                                              CentreColumn, LastRow, ColourWhite);
+                                              View.CentreColumn, LastRow, ColourWhite);
             EXPECT_EQ(Untouched, (Columns - Drawn) * (LastRow - SunSearch.SunUpperRow + 1))
                 << "a column drawn before the columns left of it";
             Shown.push_back(Drawn);
@@ -130,7 +130,7 @@ TEST_F(ExactSunParallel, FinishedColumnsAppearInOrder) {
 
     // The shell's hook without a main window does nothing to the picture.
     ASSERT_EQ(Grundfenster, nullptr);
-    ExactSunProgress = ShowSurfaceNow;
+    SceneHooks.ExactSunProgress = ShowSurfaceNow;
     EXPECT_TRUE(DrawnOn(3, SunSearch.SunLowerRow, SunSearch.SunUpperRow) == Expected);
 }
 
@@ -179,8 +179,8 @@ TEST_F(ExactSunParallel, SunLimbSearchIsTheSameOnAnyNumberOfThreads) {
         SCOPED_TRACE(Case.Name);
         EnterDefaultInputs();
         Atmosphere.HomogeneousAtmosphere = Case.Homogeneous;
-        SunAltitude = Case.SunAltitudeDegrees * DegreeFactor;
-        FocalLength = Case.FocalLengthMm;
+        Scene.SunAltitude = Case.SunAltitudeDegrees * DegreeFactor;
+        Scene.FocalLength = Case.FocalLengthMm;
         Atmosphere.GroundPressure = Case.GroundPressureMbar * 100;
         const TLimbs Alone = LimbsOn(1);
         for (int Threads : {2, 7, 0}) {
@@ -200,11 +200,11 @@ TEST_F(ExactSunParallel, SunLimbSearchIsTheSameOnAnyNumberOfThreads) {
 // A progress hook that fails ends the image with its error once the other threads stop.
 TEST_F(ExactSunParallel, AFailingProgressHookEndsTheImage) {
     EnterDefaultInputs();
-    SunAltitude = -0.3L * DegreeFactor;
+    Scene.SunAltitude = -0.3L * DegreeFactor;
     SetUpSceneOn(500, 269);
     TracingThreads = 4;
-    ExactSunProgressMilliseconds = 0;
-    ExactSunProgress = [] { throw std::runtime_error("stopped"); };
+    SceneHooks.ExactSunProgressMilliseconds = 0;
+    SceneHooks.ExactSunProgress = [] { throw std::runtime_error("stopped"); };
     EXPECT_THROW(DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow), std::runtime_error);
-    EXPECT_TRUE(ExactShapeDrawn);
+    EXPECT_TRUE(SceneRun.ExactShapeDrawn);
 }

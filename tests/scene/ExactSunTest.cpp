@@ -29,7 +29,7 @@ long double ArrivalDistanceFromSun(int Column, int Row) {
     const TVector& V = Ray.Direction;
     const long double ArrivalAzimuth = std::atan2(V.Y, V.X);
     const long double ArrivalElevation = std::atan2(V.Z, std::hypot(V.X, V.Y));
-    return std::hypot(ArrivalAzimuth, ArrivalElevation - SunAltitude);
+    return std::hypot(ArrivalAzimuth, ArrivalElevation - Scene.SunAltitude);
 }
 
 // A default scene with the sun's lower edge below elevation 0, on a fresh surface.
@@ -37,72 +37,73 @@ class ExactSunTest : public testing::Test {
 protected:
     void SetUp() override {
         EnterDefaultInputs();
-        SunAltitude = -0.5L * DegreeFactor;
+        Scene.SunAltitude = -0.5L * DegreeFactor;
         SetUpSceneOn(800, 431);
         ASSERT_TRUE(SunSearch.SunVisible);
         ASSERT_LT(SunSearch.SunLowerLimb, 0);
     }
-    int FirstColumn() const { return SunLeftColumn - 1; }
+    int FirstColumn() const { return View.SunLeftColumn - 1; }
 };
 
 }  // namespace
 
 TEST_F(ExactSunTest, SunPixelsAreThoseWhoseLightArrivesFromTheSunsDisc) {
     DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
-    EXPECT_TRUE(ExactShapeDrawn);
+    EXPECT_TRUE(SceneRun.ExactShapeDrawn);
     int Sun = 0, Sky = 0, Checked = 0;
-    for (int Column = FirstColumn(); Column <= CentreColumn; ++Column)
-        for (int Row = SunSearch.SunUpperRow; Row <= HorizonRow; ++Row) {
+    for (int Column = FirstColumn(); Column <= View.CentreColumn; ++Column)
+        for (int Row = SunSearch.SunUpperRow; Row <= View.HorizonRow; ++Row) {
             // The right half is traced here too, although the image only mirrors it.
-            for (int X : {Column, 2 * CentreColumn - Column}) {
+            for (int X : {Column, 2 * View.CentreColumn - Column}) {
                 const long double D = ArrivalDistanceFromSun(X, Row);
-                if (std::fabs(D - SunRadiusAngle) < 1e-12L) continue;  // on the rim
+                if (std::fabs(D - View.SunRadiusAngle) < 1e-12L) continue;  // on the rim
                 ++Checked;
-                const bool Inside = D <= SunRadiusAngle;
-                EXPECT_TRUE(PixelIs(X, Row, Inside ? SunColour : SkyColour))
-                    << "pixel " << X << ", " << Row << " at " << D / SunRadiusAngle << " sun radii";
+                const bool Inside = D <= View.SunRadiusAngle;
+                EXPECT_TRUE(PixelIs(X, Row, Inside ? View.SunColour : View.SkyColour))
+                    << "pixel " << X << ", " << Row << " at " << D / View.SunRadiusAngle
+                    << " sun radii";
                 (Inside ? Sun : Sky) += 1;
             }
         }
     EXPECT_GT(Sun, 100);
     EXPECT_GT(Sky, 50);
-    EXPECT_GT(Checked, 0.99 * 2 * (CentreColumn - FirstColumn() + 1) *
-                           (HorizonRow - SunSearch.SunUpperRow + 1));
+    EXPECT_GT(Checked, 0.99 * 2 * (View.CentreColumn - FirstColumn() + 1) *
+                           (View.HorizonRow - SunSearch.SunUpperRow + 1));
     // Nothing outside the box: its left column and top row are the first ones drawn.
     EXPECT_EQ(CountPixels(0, 0, FirstColumn() - 1, MaxY(), ColourWhite),
               FirstColumn() * (MaxY() + 1));
     EXPECT_EQ(CountPixels(0, 0, MaxX(), SunSearch.SunUpperRow - 1, ColourWhite),
               (MaxX() + 1) * SunSearch.SunUpperRow);
-    EXPECT_EQ(CountPixels(0, HorizonRow + 1, MaxX(), MaxY(), ColourWhite),
-              (MaxX() + 1) * (MaxY() - HorizonRow));
+    EXPECT_EQ(CountPixels(0, View.HorizonRow + 1, MaxX(), MaxY(), ColourWhite),
+              (MaxX() + 1) * (MaxY() - View.HorizonRow));
 }
 
 TEST_F(ExactSunTest, ImageIsSymmetricAboutTheCentreColumn) {
     DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     for (int Row = 0; Row <= MaxY(); ++Row)
-        for (int Column = 0; Column <= 2 * CentreColumn; ++Column)
-            ASSERT_EQ(PixelAt(Column, Row), PixelAt(2 * CentreColumn - Column, Row))
+        for (int Column = 0; Column <= 2 * View.CentreColumn; ++Column)
+            ASSERT_EQ(PixelAt(Column, Row), PixelAt(2 * View.CentreColumn - Column, Row))
                 << Column << ", " << Row;
 }
 
 TEST_F(ExactSunTest, DirectReflectionMirrorsEveryPixelAboutTheHorizonRow) {
-    DirectReflexMode = true;
+    Scene.DirectReflexMode = true;
     DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     int Reflected = 0;
-    for (int Column = FirstColumn(); Column <= 2 * CentreColumn - FirstColumn(); ++Column) {
-        for (int Row = SunSearch.SunUpperRow; Row < HorizonRow; ++Row) {
-            const int Partner = 2 * HorizonRow - Row;
-            if (PixelIs(Column, Row, SunColour)) {
-                EXPECT_TRUE(PixelIs(Column, Partner, ReflexColour)) << Column << ", " << Row;
+    for (int Column = FirstColumn(); Column <= 2 * View.CentreColumn - FirstColumn(); ++Column) {
+        for (int Row = SunSearch.SunUpperRow; Row < View.HorizonRow; ++Row) {
+            const int Partner = 2 * View.HorizonRow - Row;
+            if (PixelIs(Column, Row, View.SunColour)) {
+                EXPECT_TRUE(PixelIs(Column, Partner, View.ReflexColour)) << Column << ", " << Row;
                 ++Reflected;
             } else {
-                EXPECT_TRUE(PixelIs(Column, Row, SkyColour)) << Column << ", " << Row;
-                EXPECT_TRUE(PixelIs(Column, Partner, SunColour)) << Column << ", " << Row;
+                EXPECT_TRUE(PixelIs(Column, Row, View.SkyColour)) << Column << ", " << Row;
+                EXPECT_TRUE(PixelIs(Column, Partner, View.SunColour)) << Column << ", " << Row;
             }
         }
         // The horizon row is its own partner: the reflection is written over it.
-        EXPECT_TRUE(PixelIs(Column, HorizonRow, ReflexColour) ||
-                    PixelIs(Column, HorizonRow, SunColour));
+        EXPECT_TRUE(PixelIs(Column, View.HorizonRow, View.ReflexColour) ||
+                    PixelIs(Column, View.HorizonRow, View.SunColour));
     }
     EXPECT_GT(Reflected, 100);
 }
@@ -110,34 +111,36 @@ TEST_F(ExactSunTest, DirectReflectionMirrorsEveryPixelAboutTheHorizonRow) {
 // With the lower limb at or above elevation 0 the box reaches one row below the lower
 // row; at the horizon row + 1 that row is under the horizon and has no partner.
 TEST_F(ExactSunTest, RowBelowTheHorizonIsSkyWhereTheSunIsAndSurfaceElsewhere) {
-    DirectReflexMode = true;
+    Scene.DirectReflexMode = true;
     SunSearch.SunLowerLimb = 0;
-    DrawExactSun(HorizonRow, SunSearch.SunUpperRow);
+    DrawExactSun(View.HorizonRow, SunSearch.SunUpperRow);
     int Sky = 0;
-    for (int Column = FirstColumn(); Column <= 2 * CentreColumn - FirstColumn(); ++Column) {
-        const int Row = HorizonRow + 1;
-        const bool Inside = ArrivalDistanceFromSun(Column, Row) <= SunRadiusAngle;
-        EXPECT_TRUE(PixelIs(Column, Row, Inside ? SkyColour : SurfaceColour)) << Column;
+    for (int Column = FirstColumn(); Column <= 2 * View.CentreColumn - FirstColumn(); ++Column) {
+        const int Row = View.HorizonRow + 1;
+        const bool Inside = ArrivalDistanceFromSun(Column, Row) <= View.SunRadiusAngle;
+        EXPECT_TRUE(PixelIs(Column, Row, Inside ? View.SkyColour : View.SurfaceColour)) << Column;
         Sky += Inside;
     }
     EXPECT_GT(Sky, 0);
     // Row HorizonRow + 1 is not reflected: the row above the horizon keeps its own colours.
-    for (int Column = FirstColumn(); Column <= CentreColumn; ++Column) {
-        const bool Inside = ArrivalDistanceFromSun(Column, HorizonRow - 1) <= SunRadiusAngle;
-        EXPECT_TRUE(PixelIs(Column, HorizonRow - 1, Inside ? SunColour : SkyColour)) << Column;
+    for (int Column = FirstColumn(); Column <= View.CentreColumn; ++Column) {
+        const bool Inside =
+            ArrivalDistanceFromSun(Column, View.HorizonRow - 1) <= View.SunRadiusAngle;
+        EXPECT_TRUE(PixelIs(Column, View.HorizonRow - 1, Inside ? View.SunColour : View.SkyColour))
+            << Column;
     }
 }
 
 TEST_F(ExactSunTest, EmptyBoxDrawsNothingButCountsAsDrawn) {
     const QImage Before = DrawingSurface.Image.copy();
-    SunLeftColumn = CentreColumn + 2;  // no columns
+    View.SunLeftColumn = View.CentreColumn + 2;  // no columns
     DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
-    EXPECT_TRUE(ExactShapeDrawn);
+    EXPECT_TRUE(SceneRun.ExactShapeDrawn);
     EXPECT_TRUE(Before == DrawingSurface.Image);
-    ExactShapeDrawn = false;
+    SceneRun.ExactShapeDrawn = false;
     SetUpSceneOn(800, 431);
-    DrawExactSun(SunSearch.SunLowerRow, HorizonRow + 1);  // no rows
-    EXPECT_TRUE(ExactShapeDrawn);
+    DrawExactSun(SunSearch.SunLowerRow, View.HorizonRow + 1);  // no rows
+    EXPECT_TRUE(SceneRun.ExactShapeDrawn);
     EXPECT_TRUE(Before == DrawingSurface.Image);
 }
 
@@ -152,15 +155,15 @@ TEST_F(ExactSunTest, SecondCallDrawsTheSameImage) {
 // traced, and the surface shows what tracing the whole box in order would show.
 TEST(ExactSunClipTest, BoxBeyondTheSurfaceGivesTheSameVisiblePixels) {
     EnterDefaultInputs();
-    SunAltitude = 0;
-    FocalLength = 2000;  // the sun some 7 columns wide in a picture of 11
-    DirectReflexMode = true;
+    Scene.SunAltitude = 0;
+    Scene.FocalLength = 2000;  // the sun some 7 columns wide in a picture of 11
+    Scene.DirectReflexMode = true;
     SetUpSceneOn(31, 41);  // picture 0..10, horizon row and centre column 5
-    ASSERT_EQ(HorizonRow, 5);
-    ASSERT_EQ(CentreColumn, 5);
+    ASSERT_EQ(View.HorizonRow, 5);
+    ASSERT_EQ(View.CentreColumn, 5);
     // Columns -23..-21 and their mirrors 33..31 lie off the surface, and so do rows
     // -33..-31 with their reflections 43..41, and rows below 40.
-    SunLeftColumn = -22;
+    View.SunLeftColumn = -22;
     const int UpperRow = -33;
     for (const long double LowerLimb : {-1e-3L, 0.0L}) {
         SCOPED_TRACE(LowerLimb < 0 ? "box down to the horizon row" : "box below the surface");
@@ -172,8 +175,8 @@ TEST(ExactSunClipTest, BoxBeyondTheSurfaceGivesTheSameVisiblePixels) {
 
         // The whole box, every pixel traced and set in the same order.
         CreateDrawingSurface(31, 41);
-        PutExactPixelsOneByOne(UpperRow, LowerLimb >= 0 ? LowerRow + 1 : HorizonRow);
+        PutExactPixelsOneByOne(UpperRow, LowerLimb >= 0 ? LowerRow + 1 : View.HorizonRow);
         EXPECT_TRUE(Drawn == DrawingSurface.Image);
-        EXPECT_GT(CountPixels(0, 0, MaxX(), HorizonRow, SunColour), 10);
+        EXPECT_GT(CountPixels(0, 0, MaxX(), View.HorizonRow, View.SunColour), 10);
     }
 }

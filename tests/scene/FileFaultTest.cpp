@@ -87,7 +87,7 @@ TEST_F(FileFault, AFullDiskRefusesTheLogLineAndTheImageAndTheProgramGoesOn) {
     ASSERT_TRUE(StartWith(AllDefaults));
     Type('s');
     const std::string Logged = ReadFile(DataLogName);
-    const std::string Image = ImageBaseName + "01.bmp";
+    const std::string Image = SceneRun.ImageBaseName + "01.bmp";
     const std::string Saved = ReadFile(Image.c_str());
     ASSERT_TRUE(Errors.empty()) << Errors.front();
     ASSERT_GT(Saved.size(), 1000u);
@@ -99,16 +99,16 @@ TEST_F(FileFault, AFullDiskRefusesTheLogLineAndTheImageAndTheProgramGoesOn) {
         std::printf("message: %s\n", Message.c_str());
     ASSERT_EQ(Errors.size(), 2u);
     EXPECT_TRUE(Names(Errors[0], DataLogName, NoSpace)) << Errors[0];
-    EXPECT_TRUE(Names(Errors[1], ImageBaseName + "02.bmp", NoSpace)) << Errors[1];
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(ImageBaseName + "02.bmp")))
+    EXPECT_TRUE(Names(Errors[1], SceneRun.ImageBaseName + "02.bmp", NoSpace)) << Errors[1];
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(SceneRun.ImageBaseName + "02.bmp")))
         << "no half-written image is left";
 
     // A second run in the same folder (its count starts anew) on the full disk: the first
     // run's image stays as it was, whether saved as a new number or replaced by name.
-    ImageCount = 0;
+    SceneRun.ImageCount = 0;
     Type('s');
     ASSERT_EQ(Errors.size(), 3u);
-    EXPECT_TRUE(Names(Errors[2], ImageBaseName + "02.bmp", NoSpace)) << Errors[2];
+    EXPECT_TRUE(Names(Errors[2], SceneRun.ImageBaseName + "02.bmp", NoSpace)) << Errors[2];
     EXPECT_EQ(ReadFile(Image.c_str()), Saved);
     try {
         SaveImageRegion(Image, 0, 0, MaxX(), MaxY());
@@ -122,7 +122,7 @@ TEST_F(FileFault, AFullDiskRefusesTheLogLineAndTheImageAndTheProgramGoesOn) {
 
     // The program goes on, and what was written before is still there.
     Type('e');
-    EXPECT_FALSE(IdleUntilKey);
+    EXPECT_FALSE(SceneRun.IdleUntilKey);
     Type('e');
     EXPECT_EQ(ReadFile(DataLogName), Logged);
     EXPECT_EQ(ReadFile(Image.c_str()), Saved);
@@ -138,7 +138,7 @@ TEST_F(FileFault, AFullDiskRefusesTheLogLineAndTheImageAndTheProgramGoesOn) {
     EXPECT_TRUE(Added.starts_with(" inhomogen      6370") && Added.ends_with("\r\n") &&
                 Added.find("\r\n") == Added.size() - 2)
         << Added;
-    EXPECT_TRUE(QFileInfo(QString::fromStdString(ImageBaseName + "03.bmp")).isFile());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(SceneRun.ImageBaseName + "03.bmp")).isFile());
 }
 
 TEST_F(FileFault, AReadOnlyDirectoryRefusesTheLogAndTheImagesAndTheProgramGoesOn) {
@@ -165,9 +165,9 @@ TEST_F(FileFault, AReadOnlyDirectoryRefusesTheLogAndTheImagesAndTheProgramGoesOn
     Type('s');
     ASSERT_EQ(Errors.size(), 3u);
     EXPECT_TRUE(Names(Errors[1], DataLogName, ReadOnly)) << Errors[1];
-    EXPECT_TRUE(Names(Errors[2], ImageBaseName + "01.bmp", ReadOnly)) << Errors[2];
+    EXPECT_TRUE(Names(Errors[2], SceneRun.ImageBaseName + "01.bmp", ReadOnly)) << Errors[2];
     Type('e');
-    EXPECT_FALSE(IdleUntilKey) << "the program goes on";
+    EXPECT_FALSE(SceneRun.IdleUntilKey) << "the program goes on";
     Type('e');
     EXPECT_EQ(ReadFile(DataLogName), "\r\n alte Zeile\r\n");
     // A file replaced by name stays as it was.

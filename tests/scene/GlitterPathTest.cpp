@@ -24,7 +24,8 @@ struct TSeaPointCase {
 // of angular size asin(r) centred on (0, cos A, sin A) into the eye (0, 0, h) from the
 // sea point (Lateral, Distance, 0). Built from its own orthonormal frame about the sun.
 long double TiltForRimPoint(long double Lateral, long double Distance, long double Phi) {
-    const long double h = ObserverPosition.Z, r = SunRadiusAngle, A = SunSearch.ApparentSunAltitude;
+    const long double h = Scene.ObserverPosition.Z, r = View.SunRadiusAngle,
+                      A = SunSearch.ApparentSunAltitude;
     long double O[3] = {-Lateral, -Distance, h};
     const long double OLength = std::sqrt(O[0] * O[0] + O[1] * O[1] + O[2] * O[2]);
     for (long double& C : O)
@@ -51,13 +52,13 @@ protected:
     static bool Glitters(int Column, int Row) {
         Extended Lateral, Distance;
         SeaPoint(Lateral, Distance, PixelToWorldX(Column), PixelToWorldY(Row));
-        return RequiredWaveSlope(Lateral, Distance) <= MaxWaveSlope;
+        return RequiredWaveSlope(Lateral, Distance) <= Scene.MaxWaveSlope;
     }
     // The sun-coloured columns of a row of the picture: first and last, or (1, 0).
     static std::pair<int, int> Run(int Row) {
         int First = 1, Last = 0;
-        for (int X = ViewLeft; X <= ViewRight; ++X)
-            if (PixelIs(X, Row, SunColour)) {
+        for (int X = View.ViewLeft; X <= View.ViewRight; ++X)
+            if (PixelIs(X, Row, View.SunColour)) {
                 if (First > Last) First = X;
                 Last = X;
             }
@@ -68,8 +69,8 @@ protected:
 }  // namespace
 
 TEST(SeaPointTest, PointOfTheSeaAlongALineOfSight) {
-    ObserverPosition = TVector{};
-    SetVector(ObserverPosition, 0, 0, 2);
+    Scene.ObserverPosition = TVector{};
+    SetVector(Scene.ObserverPosition, 0, 0, 2);
     const long double Bottom = std::atan(12.0L / 200);
     const TSeaPointCase Cases[] = {
         {"horizon, straight ahead", 0, 0, 0, 1e10L},
@@ -143,7 +144,7 @@ TEST_F(GlitterPathTest, FarPointsStopAtTheFirstMinimumAlongTheRim) {
 TEST_F(GlitterPathTest, EveryDrawnPixelPassesTheSlopeTest) {
     DrawGlitterPath();
     int Top = -1, Rows = 0;
-    for (int Row = ViewBottom; Row >= ViewTop; --Row) {
+    for (int Row = View.ViewBottom; Row >= View.ViewTop; --Row) {
         const auto [First, Last] = Run(Row);
         if (First > Last) {
             if (Top < 0 && Rows > 0) Top = Row + 1;
@@ -151,55 +152,61 @@ TEST_F(GlitterPathTest, EveryDrawnPixelPassesTheSlopeTest) {
         }
         ASSERT_LT(Top, 0) << "a gap in the path below row " << Row;
         ++Rows;
-        ASSERT_GT(Row, HorizonRow);
+        ASSERT_GT(Row, View.HorizonRow);
         // The line runs from the first column left of the glitter that does not glitter
         // to its mirror column, which a line leaves out.
-        EXPECT_EQ(Last, 2 * CentreColumn - First - 1) << "row " << Row;
-        EXPECT_EQ(CountPixels(First, Row, Last, Row, SunColour), Last - First + 1);
-        EXPECT_TRUE(First == ViewLeft || !Glitters(First, Row)) << "row " << Row;
+        EXPECT_EQ(Last, 2 * View.CentreColumn - First - 1) << "row " << Row;
+        EXPECT_EQ(CountPixels(First, Row, Last, Row, View.SunColour), Last - First + 1);
+        EXPECT_TRUE(First == View.ViewLeft || !Glitters(First, Row)) << "row " << Row;
         // The left half and the centre glitter; the left boundary is where it stops.
-        for (int X = First + 1; X <= CentreColumn; ++X)
+        for (int X = First + 1; X <= View.CentreColumn; ++X)
             ASSERT_TRUE(Glitters(X, Row)) << X << ", " << Row;
-        for (int X = ViewLeft; X < First; ++X)
+        for (int X = View.ViewLeft; X < First; ++X)
             ASSERT_FALSE(Glitters(X, Row)) << X << ", " << Row;
         // The right half by symmetry, to rounding.
-        for (int X = CentreColumn + 1; X <= Last; ++X) {
+        for (int X = View.CentreColumn + 1; X <= Last; ++X) {
             Extended Lateral, Distance;
             SeaPoint(Lateral, Distance, PixelToWorldX(X), PixelToWorldY(Row));
-            EXPECT_LE(RequiredWaveSlope(Lateral, Distance), MaxWaveSlope + 1e-12L) << X;
+            EXPECT_LE(RequiredWaveSlope(Lateral, Distance), Scene.MaxWaveSlope + 1e-12L) << X;
         }
     }
-    if (Top < 0) Top = HorizonRow + 1;
+    if (Top < 0) Top = View.HorizonRow + 1;
     EXPECT_GT(Rows, 10);
-    EXPECT_GE(Top, HorizonRow + 1);
+    EXPECT_GE(Top, View.HorizonRow + 1);
     // The walk ended at the horizon or at a centre pixel that does not glitter.
-    EXPECT_TRUE(Top == HorizonRow + 1 || !Glitters(CentreColumn, Top - 1));
-    EXPECT_TRUE(PixelIs(CentreColumn, ViewBottom, SunColour));
+    EXPECT_TRUE(Top == View.HorizonRow + 1 || !Glitters(View.CentreColumn, Top - 1));
+    EXPECT_TRUE(PixelIs(View.CentreColumn, View.ViewBottom, View.SunColour));
     // Nothing above the horizon row.
-    EXPECT_EQ(CountPixels(ViewLeft, ViewTop, ViewRight, HorizonRow, SunColour), 0);
+    EXPECT_EQ(
+        CountPixels(View.ViewLeft, View.ViewTop, View.ViewRight, View.HorizonRow, View.SunColour),
+        0);
 }
 
 TEST_F(GlitterPathTest, FlatSeaOrUnreadableSlopeDrawsNothing) {
     for (const long double Slope : {0.0L, std::numeric_limits<long double>::quiet_NaN()}) {
-        MaxWaveSlope = Slope;
+        Scene.MaxWaveSlope = Slope;
         DrawGlitterPath();
-        EXPECT_EQ(CountPixels(0, 0, MaxX(), MaxY(), SunColour), 0);
+        EXPECT_EQ(CountPixels(0, 0, MaxX(), MaxY(), View.SunColour), 0);
     }
 }
 
 TEST_F(GlitterPathTest, WholeSeaGlittersWhenEveryTiltIsAllowed) {
-    MaxWaveSlope = Pi;
+    Scene.MaxWaveSlope = Pi;
     DrawGlitterPath();
-    for (int Row = HorizonRow + 1; Row <= ViewBottom; ++Row)
-        ASSERT_EQ(Run(Row), std::make_pair(ViewLeft, 2 * CentreColumn - ViewLeft - 1)) << Row;
-    EXPECT_EQ(CountPixels(0, 0, MaxX(), HorizonRow, SunColour), 0);
+    for (int Row = View.HorizonRow + 1; Row <= View.ViewBottom; ++Row)
+        ASSERT_EQ(Run(Row),
+                  std::make_pair(View.ViewLeft, 2 * View.CentreColumn - View.ViewLeft - 1))
+            << Row;
+    EXPECT_EQ(CountPixels(0, 0, MaxX(), View.HorizonRow, View.SunColour), 0);
 }
 
 // A horizon row far above the surface: the walk stops at the surface's top row.
 TEST_F(GlitterPathTest, HorizonRowFarAboveTheSurfaceEndsAtTheTopRow) {
-    MaxWaveSlope = Pi;
-    HorizonRow = -2000000000;
+    Scene.MaxWaveSlope = Pi;
+    View.HorizonRow = -2000000000;
     DrawGlitterPath();
-    for (int Row = 0; Row <= ViewBottom; ++Row)
-        ASSERT_EQ(Run(Row), std::make_pair(ViewLeft, 2 * CentreColumn - ViewLeft - 1)) << Row;
+    for (int Row = 0; Row <= View.ViewBottom; ++Row)
+        ASSERT_EQ(Run(Row),
+                  std::make_pair(View.ViewLeft, 2 * View.CentreColumn - View.ViewLeft - 1))
+            << Row;
 }

@@ -87,13 +87,15 @@ class RefusedInput : public EndToEndTest, public testing::WithParamInterface<TRe
 protected:
     void SetUp() override {
         EndToEndTest::SetUp();
-        ReportRefusedNumber = [this](const std::string& Message) { Refusals.push_back(Message); };
+        SceneHooks.ReportRefusedNumber = [this](const std::string& Message) {
+            Refusals.push_back(Message);
+        };
         // The text cursor's column each time the dialog is shown.
         EingabeDialog->installEventFilter(&CursorWatch);
     }
     void TearDown() override {
         if (EingabeDialog != nullptr) EingabeDialog->removeEventFilter(&CursorWatch);
-        ReportRefusedNumber = SavedReportRefusedNumber;
+        SceneHooks.ReportRefusedNumber = SavedReportRefusedNumber;
         EndToEndTest::TearDown();
     }
     std::vector<std::string> Refusals;
@@ -105,7 +107,8 @@ protected:
         }
     } CursorWatch;
     const std::set<int>& CursorColumns = CursorWatch.Columns;
-    const std::function<void(const std::string&)> SavedReportRefusedNumber = ReportRefusedNumber;
+    const std::function<void(const std::string&)> SavedReportRefusedNumber =
+        SceneHooks.ReportRefusedNumber;
 };
 
 TEST_P(RefusedInput, MessageOrBellThenTheSameQuestionWithTheOtherAnswersKept) {
@@ -130,14 +133,16 @@ TEST_P(RefusedInput, MessageOrBellThenTheSameQuestionWithTheOtherAnswersKept) {
     EXPECT_EQ(Asked[At + 1].Prompt, Asked[At].Prompt);
     EXPECT_EQ(Asked[At + 1].Offered, Case.Text);
     // Every answer kept, the start completed with them.
-    const std::vector<std::string> Texts = {EarthRadiusText,    TemperatureText, GroundPressureText,
-                                            ObserverHeightText, SunAltitudeText, MaxWaveSlopeText,
-                                            FocalLengthText};
+    const std::vector<std::string> Texts = {
+        SceneInputs.EarthRadiusText,    SceneInputs.TemperatureText, SceneInputs.GroundPressureText,
+        SceneInputs.ObserverHeightText, SceneInputs.SunAltitudeText, SceneInputs.MaxWaveSlopeText,
+        SceneInputs.FocalLengthText};
     EXPECT_EQ(Texts, Typed);
-    EXPECT_TRUE(ColourMode && SeaMode && DirectReflexMode && GlitterPathMode);
+    EXPECT_TRUE(Scene.ColourMode && Scene.SeaMode && Scene.DirectReflexMode &&
+                Scene.GlitterPathMode);
     EXPECT_FALSE(Atmosphere.HomogeneousAtmosphere);
     EXPECT_EQ(Atmosphere.EarthRadius, 6371000);
-    EXPECT_EQ(FocalLength, 300);
+    EXPECT_EQ(Scene.FocalLength, 300);
     EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 

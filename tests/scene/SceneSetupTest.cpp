@@ -36,13 +36,13 @@ TEST_F(SetUpSceneTest, CameraIsASquareOfMaxYMinus30WithTheFilmFrameAngles) {
     for (const TCase& Case : {TCase{1920, 1080, 200}, TCase{800, 600, 200}, TCase{640, 481, 50},
                               TCase{1000, 731, 135}}) {
         SCOPED_TRACE(std::to_string(Case.Width) + "x" + std::to_string(Case.Height));
-        FocalLength = Case.Focal;
+        Scene.FocalLength = Case.Focal;
         SetUpSceneOn(Case.Width, Case.Height);
         const int Bottom = Case.Height - 1 - 30;
-        EXPECT_EQ(ViewLeft, 0);
-        EXPECT_EQ(ViewTop, 0);
-        EXPECT_EQ(ViewRight, Bottom);
-        EXPECT_EQ(ViewBottom, Bottom);
+        EXPECT_EQ(View.ViewLeft, 0);
+        EXPECT_EQ(View.ViewTop, 0);
+        EXPECT_EQ(View.ViewRight, Bottom);
+        EXPECT_EQ(View.ViewBottom, Bottom);
         EXPECT_EQ(WorldWindow.ViewportLeft, 0);
         EXPECT_EQ(WorldWindow.ViewportTop, 0);
         EXPECT_EQ(WorldWindow.ViewportRight, Bottom);
@@ -55,60 +55,60 @@ TEST_F(SetUpSceneTest, CameraIsASquareOfMaxYMinus30WithTheFilmFrameAngles) {
 
         // Horizon and centre in the middle of the square; for an odd ViewBottom the
         // middle is a half and both round to the same neighbour.
-        EXPECT_EQ(HorizonRow, CentreColumn);
-        EXPECT_LE(std::abs(2 * HorizonRow - Bottom), 1);
-        EXPECT_EQ(HorizonRow, WorldToPixelY(0));
+        EXPECT_EQ(View.HorizonRow, View.CentreColumn);
+        EXPECT_LE(std::abs(2 * View.HorizonRow - Bottom), 1);
+        EXPECT_EQ(View.HorizonRow, WorldToPixelY(0));
 
         // The sun's radius in columns: 0.25 degrees at Bottom / (2 arctan(12 / f)) columns
         // per radian, rounded; the left edge is the rounded mirror image.
-        const Extended RadiusColumns = SunRadiusAngle * Bottom / (2 * Half);
-        EXPECT_LE(std::fabs(SunRadiusPixels - RadiusColumns), 1);
-        EXPECT_LE(std::abs((CentreColumn - SunLeftColumn) - SunRadiusPixels), 1);
-        EXPECT_EQ(SunLeftColumn, WorldToPixelX(-SunRadiusAngle));
+        const Extended RadiusColumns = View.SunRadiusAngle * Bottom / (2 * Half);
+        EXPECT_LE(std::fabs(View.SunRadiusPixels - RadiusColumns), 1);
+        EXPECT_LE(std::abs((View.CentreColumn - View.SunLeftColumn) - View.SunRadiusPixels), 1);
+        EXPECT_EQ(View.SunLeftColumn, WorldToPixelX(-View.SunRadiusAngle));
     }
 }
 
 TEST_F(SetUpSceneTest, ShorterFocalLengthMakesTheSunSmaller) {
     SetUpSceneOn(1920, 1080);
-    const int Long = SunRadiusPixels;
-    FocalLength = 50;
+    const int Long = View.SunRadiusPixels;
+    Scene.FocalLength = 50;
     SetUpScene();
-    EXPECT_LT(SunRadiusPixels, Long);
+    EXPECT_LT(View.SunRadiusPixels, Long);
     EXPECT_EQ(WorldWindow.WorldTop, RunTimeArcTan(0.24L));
 }
 
 TEST_F(SetUpSceneTest, DefaultsFillEveryQuantityOfTheScene) {
     SetUpSceneOn(1920, 1080);
-    EXPECT_EQ(SunRadiusAngle, 0.004363323129985823942L);
-    EXPECT_EXTENDED_NEAR(SunRadiusAngle, Pi / 720, 1e-19L);
-    EXPECT_EQ(HorizonRow, 524);
-    EXPECT_EQ(CentreColumn, 524);
-    EXPECT_EQ(SunRadiusPixels, 39);
+    EXPECT_EQ(View.SunRadiusAngle, 0.004363323129985823942L);
+    EXPECT_EXTENDED_NEAR(View.SunRadiusAngle, Pi / 720, 1e-19L);
+    EXPECT_EQ(View.HorizonRow, 524);
+    EXPECT_EQ(View.CentreColumn, 524);
+    EXPECT_EQ(View.SunRadiusPixels, 39);
 
-    EXPECT_EQ(ObserverPosition.X, 0);
-    EXPECT_EQ(ObserverPosition.Y, 0);
-    EXPECT_EQ(ObserverPosition.Z, 2);
-    EXPECT_EQ(ObserverPosition.Length, 2);
+    EXPECT_EQ(Scene.ObserverPosition.X, 0);
+    EXPECT_EQ(Scene.ObserverPosition.Y, 0);
+    EXPECT_EQ(Scene.ObserverPosition.Z, 2);
+    EXPECT_EQ(Scene.ObserverPosition.Length, 2);
     EXPECT_EQ(Atmosphere.AtmosphereTop, 100000);
 
     ASSERT_TRUE(SunSearch.SunVisible);
     EXPECT_EQ(SunSearch.SunUpperRow, WorldToPixelY(SunSearch.SunUpperLimb));
     EXPECT_EQ(SunSearch.SunLowerRow, WorldToPixelY(SunSearch.SunLowerLimb));
-    EXPECT_EQ(SunCentreRow, WorldToPixelY(SunSearch.ApparentSunAltitude));
-    EXPECT_EQ(SunHalfHeightPixels, SunCentreRow - SunSearch.SunUpperRow);
+    EXPECT_EQ(View.SunCentreRow, WorldToPixelY(SunSearch.ApparentSunAltitude));
+    EXPECT_EQ(View.SunHalfHeightPixels, View.SunCentreRow - SunSearch.SunUpperRow);
     // Raised above the horizon row and flattened: less high than wide.
-    EXPECT_LT(SunSearch.SunLowerRow, HorizonRow);
-    EXPECT_GT(SunHalfHeightPixels, 0);
-    EXPECT_LT(SunHalfHeightPixels, SunRadiusPixels);
+    EXPECT_LT(SunSearch.SunLowerRow, View.HorizonRow);
+    EXPECT_GT(View.SunHalfHeightPixels, 0);
+    EXPECT_LT(View.SunHalfHeightPixels, View.SunRadiusPixels);
 
-    EXPECT_EQ(SunDirection.X, 0);
-    EXPECT_EQ(SunDirection.Y, cosl(SunSearch.ApparentSunAltitude));
-    EXPECT_EQ(SunDirection.Z, sinl(SunSearch.ApparentSunAltitude));
-    EXPECT_EXTENDED_NEAR(SunDirection.Length, 1, 1e-18L);
+    EXPECT_EQ(View.SunDirection.X, 0);
+    EXPECT_EQ(View.SunDirection.Y, cosl(SunSearch.ApparentSunAltitude));
+    EXPECT_EQ(View.SunDirection.Z, sinl(SunSearch.ApparentSunAltitude));
+    EXPECT_EXTENDED_NEAR(View.SunDirection.Length, 1, 1e-18L);
 
     // The result texts of the annotations, for the new scene.
-    EXPECT_FALSE(FlatteningText.empty());
-    EXPECT_FALSE(RaisingText.empty());
+    EXPECT_FALSE(View.FlatteningText.empty());
+    EXPECT_FALSE(View.RaisingText.empty());
 }
 
 struct TColourCase {
@@ -121,27 +121,27 @@ class SceneColourTest : public ::testing::TestWithParam<TColourCase> {};
 TEST_P(SceneColourTest, PaletteAndSceneColours) {
     const TColourCase& Case = GetParam();
     EnterDefaults();
-    ColourMode = Case.Colour;
-    SeaMode = Case.Sea;
+    Scene.ColourMode = Case.Colour;
+    Scene.SeaMode = Case.Sea;
     SetUpSceneOn(800, 600);
     if (Case.Colour) {
-        EXPECT_EQ(SkyColour, ColourLightBlue);
-        EXPECT_EQ(SeaColour, ColourBlue);
-        EXPECT_EQ(GroundColour, ColourGreen);
-        EXPECT_EQ(SurfaceColour, Case.Sea ? ColourBlue : ColourGreen);
-        EXPECT_EQ(SunColour, ColourYellow);
-        EXPECT_EQ(ReflexColour, ColourWhite);
-        EXPECT_EQ(BandColour, ColourDarkGrey);
+        EXPECT_EQ(View.SkyColour, ColourLightBlue);
+        EXPECT_EQ(View.SeaColour, ColourBlue);
+        EXPECT_EQ(View.GroundColour, ColourGreen);
+        EXPECT_EQ(View.SurfaceColour, Case.Sea ? ColourBlue : ColourGreen);
+        EXPECT_EQ(View.SunColour, ColourYellow);
+        EXPECT_EQ(View.ReflexColour, ColourWhite);
+        EXPECT_EQ(View.BandColour, ColourDarkGrey);
         EXPECT_NE(ColourLightRed, ColourBlack);
     } else {
-        EXPECT_EQ(SkyColour, 200);
-        EXPECT_EQ(SeaColour, 100);
-        EXPECT_EQ(GroundColour, 100);
-        EXPECT_EQ(SurfaceColour, 100);
-        EXPECT_EQ(SunColour, 235);
-        EXPECT_EQ(ReflexColour, 255);
-        EXPECT_EQ(ReflexColour, ColourWhite);
-        EXPECT_EQ(BandColour, 50);
+        EXPECT_EQ(View.SkyColour, 200);
+        EXPECT_EQ(View.SeaColour, 100);
+        EXPECT_EQ(View.GroundColour, 100);
+        EXPECT_EQ(View.SurfaceColour, 100);
+        EXPECT_EQ(View.SunColour, 235);
+        EXPECT_EQ(View.ReflexColour, 255);
+        EXPECT_EQ(View.ReflexColour, ColourWhite);
+        EXPECT_EQ(View.BandColour, 50);
         EXPECT_EQ(ColourLightRed, ColourBlack);
         // The grey palette: index i is the grey of level i.
         EXPECT_EQ(Palette(200), 0xC8C8C8u);
@@ -164,11 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SetUpSceneTest, LeavesAnEmptyWhiteScreenAndTheDrawingFlagsCleared) {
     CreateDrawingSurface(640, 481);
     DrawingSurface.Image.fill(Qt::black);
-    IdleUntilKey = SceneDrawn = ExactShapeDrawn = true;
+    SceneRun.IdleUntilKey = SceneRun.SceneDrawn = SceneRun.ExactShapeDrawn = true;
     SetUpScene();
-    EXPECT_FALSE(IdleUntilKey);
-    EXPECT_FALSE(SceneDrawn);
-    EXPECT_FALSE(ExactShapeDrawn);
+    EXPECT_FALSE(SceneRun.IdleUntilKey);
+    EXPECT_FALSE(SceneRun.SceneDrawn);
+    EXPECT_FALSE(SceneRun.ExactShapeDrawn);
     const QImage& Image = DrawingSurface.Image;
     int Other = 0;
     for (int Y = 0; Y < Image.height(); ++Y)
@@ -179,24 +179,24 @@ TEST_F(SetUpSceneTest, LeavesAnEmptyWhiteScreenAndTheDrawingFlagsCleared) {
 
 TEST_F(SetUpSceneTest, InvisibleSunRenewsOnlyTheTotalReflectionText) {
     SetUpSceneOn(800, 600);
-    const std::string Flattened = FlatteningText, Raised = RaisingText;
+    const std::string Flattened = View.FlatteningText, Raised = View.RaisingText;
     ASSERT_FALSE(Flattened.empty());
     // A band, and a sun too low for even the strongly bent rays above it.
     Atmosphere.GroundPressure = 6 * 101300;
-    SunAltitude = -30 * DegreeFactor;
-    TotalReflectionText.clear();
+    Scene.SunAltitude = -30 * DegreeFactor;
+    View.TotalReflectionText.clear();
     SetUpScene();
     EXPECT_FALSE(SunSearch.SunVisible);
-    EXPECT_EQ(FlatteningText, Flattened);
-    EXPECT_EQ(RaisingText, Raised);
-    EXPECT_FALSE(TotalReflectionText.empty());
+    EXPECT_EQ(View.FlatteningText, Flattened);
+    EXPECT_EQ(View.RaisingText, Raised);
+    EXPECT_FALSE(View.TotalReflectionText.empty());
 }
 
 TEST_F(SetUpSceneTest, ZeroFocalLengthOrTemperatureEndsTheSetUpWithAnError) {
     CreateDrawingSurface(400, 300);
-    FocalLength = 0;
+    Scene.FocalLength = 0;
     EXPECT_THROW(SetUpScene(), ProgramError);
-    FocalLength = 200;
+    Scene.FocalLength = 200;
     Atmosphere.Temperature = 0;
     EXPECT_THROW(SetUpScene(), ProgramError);
     Atmosphere.Temperature = 273.15L;

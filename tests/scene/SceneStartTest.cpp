@@ -58,17 +58,19 @@ protected:
         HelpFileName = (WorkDir.path() + "/Hilfe.txt").toStdString();
         InstalledHelpFileName = (WorkDir.path() + "/share/Hilfe.txt").toStdString();
         EndProgram = [this] { ++EndProgramCalls; };
-        ReportRefusedNumber = [this](const std::string& Message) { Refusals.push_back(Message); };
+        SceneHooks.ReportRefusedNumber = [this](const std::string& Message) {
+            Refusals.push_back(Message);
+        };
 
         // What the program holds when it starts.
-        if (DataLog) std::fclose(DataLog);
-        DataLog = nullptr;
-        DefaultsDone = QuestionsPending = StartDone = Aborted = false;
-        ColourMode = SeaMode = DirectReflexMode = GlitterPathMode = false;
+        if (SceneRun.DataLog) std::fclose(SceneRun.DataLog);
+        SceneRun.DataLog = nullptr;
+        SceneRun.DefaultsDone = SceneRun.QuestionsPending = StartDone = SceneRun.Aborted = false;
+        Scene.ColourMode = Scene.SeaMode = Scene.DirectReflexMode = Scene.GlitterPathMode = false;
         Atmosphere.HomogeneousAtmosphere = false;
-        EarthRadiusText.clear();
-        TemperatureText.clear();
-        MaxWaveSlopeText.clear();
+        SceneInputs.EarthRadiusText.clear();
+        SceneInputs.TemperatureText.clear();
+        SceneInputs.MaxWaveSlopeText.clear();
 
         // The main routine's order; the test calls the start routine itself.
         Grundfenster = new TGrundfenster;
@@ -83,13 +85,13 @@ protected:
         EingabeDialog = nullptr;
         delete Grundfenster;
         Grundfenster = nullptr;
-        if (DataLog) std::fclose(DataLog);
-        DataLog = nullptr;
+        if (SceneRun.DataLog) std::fclose(SceneRun.DataLog);
+        SceneRun.DataLog = nullptr;
         QDir::setCurrent(OldDir);
         HelpFileName = SavedHelpFileName;
         InstalledHelpFileName = SavedInstalledHelpFileName;
         EndProgram = SavedEndProgram;
-        ReportRefusedNumber = SavedReportRefusedNumber;
+        SceneHooks.ReportRefusedNumber = SavedReportRefusedNumber;
         EXPECT_EQ(EndProgramCalls, 0);
         EXPECT_EQ(Driver.TimedOut, 0) << "a dialog was closed by the guard";
         EXPECT_EQ(Driver.Unexpected, 0) << "a dialog was shown that the test did not answer";
@@ -113,7 +115,8 @@ protected:
     const std::string SavedHelpFileName = HelpFileName;
     const std::string SavedInstalledHelpFileName = InstalledHelpFileName;
     const std::function<void()> SavedEndProgram = EndProgram;
-    const std::function<void(const std::string&)> SavedReportRefusedNumber = ReportRefusedNumber;
+    const std::function<void(const std::string&)> SavedReportRefusedNumber =
+        SceneHooks.ReportRefusedNumber;
 };
 
 TEST_F(SceneStartTest, FirstStartWithEveryDefault) {
@@ -123,27 +126,27 @@ TEST_F(SceneStartTest, FirstStartWithEveryDefault) {
                 ElementsAreArray(Concat(QuestionPrompts, SeaNumberPrompts)));
     EXPECT_THAT(TEingabeDriver::OfferedOf(Driver.Shown),
                 ElementsAreArray(Concat({"j", "n", "j", "n", "j"}, DefaultTexts)));
-    EXPECT_TRUE(ColourMode);
+    EXPECT_TRUE(Scene.ColourMode);
     EXPECT_FALSE(Atmosphere.HomogeneousAtmosphere);
-    EXPECT_TRUE(SeaMode);
-    EXPECT_FALSE(DirectReflexMode);
-    EXPECT_TRUE(GlitterPathMode);
+    EXPECT_TRUE(Scene.SeaMode);
+    EXPECT_FALSE(Scene.DirectReflexMode);
+    EXPECT_TRUE(Scene.GlitterPathMode);
 
     EXPECT_EQ(Atmosphere.EarthRadius, 6370000.0L);
     EXPECT_EQ(Atmosphere.Temperature, 273.15L);
     EXPECT_EQ(Atmosphere.GroundPressure, 101300.0L);
-    EXPECT_EQ(ObserverPosition.Z, 2.0L);
-    EXPECT_EQ(SunAltitude, 0.2L * DegreeFactor);
-    EXPECT_EQ(MaxWaveSlope, 5 * DegreeFactor);
-    EXPECT_EQ(FocalLength, 200.0L);
+    EXPECT_EQ(Scene.ObserverPosition.Z, 2.0L);
+    EXPECT_EQ(Scene.SunAltitude, 0.2L * DegreeFactor);
+    EXPECT_EQ(Scene.MaxWaveSlope, 5 * DegreeFactor);
+    EXPECT_EQ(Scene.FocalLength, 200.0L);
 
     EXPECT_TRUE(StartDone);
-    EXPECT_FALSE(Aborted);
-    EXPECT_TRUE(DefaultsDone);
-    EXPECT_FALSE(QuestionsPending);
-    EXPECT_EQ(ImageCount, 0);
-    EXPECT_EQ(ImageBaseName, "scene_tests");
-    ASSERT_NE(DataLog, nullptr);
+    EXPECT_FALSE(SceneRun.Aborted);
+    EXPECT_TRUE(SceneRun.DefaultsDone);
+    EXPECT_FALSE(SceneRun.QuestionsPending);
+    EXPECT_EQ(SceneRun.ImageCount, 0);
+    EXPECT_EQ(SceneRun.ImageBaseName, "scene_tests");
+    ASSERT_NE(SceneRun.DataLog, nullptr);
     EXPECT_EQ(ReadFile(LogPath()), "\r\n");
     EXPECT_TRUE(Refusals.empty());
 }
@@ -157,11 +160,11 @@ TEST_F(SceneStartTest, OverLandSixNumbersAndTheLandPrompt) {
                     "Temperatur in Grad Celsius", "Bodendruck in mbar",
                     " Höhe des Beobachters über dem Boden in m",
                     " (geometrische) Höhe der Sonne in Grad ", " Objektivbrennweite in mm: "));
-    EXPECT_FALSE(SeaMode);
-    EXPECT_FALSE(DirectReflexMode);
-    EXPECT_FALSE(GlitterPathMode);
-    EXPECT_EQ(MaxWaveSlope, 0.0L);
-    EXPECT_EQ(MaxWaveSlopeText, "5");
+    EXPECT_FALSE(Scene.SeaMode);
+    EXPECT_FALSE(Scene.DirectReflexMode);
+    EXPECT_FALSE(Scene.GlitterPathMode);
+    EXPECT_EQ(Scene.MaxWaveSlope, 0.0L);
+    EXPECT_EQ(SceneInputs.MaxWaveSlopeText, "5");
     EXPECT_TRUE(StartDone);
 }
 
@@ -169,12 +172,12 @@ TEST_F(SceneStartTest, AnswersCountAsYesOnlyForJ) {
     // 'J' is yes; "ja" keeps its last character a and is no; so is 'y'.
     ASSERT_TRUE(StartWith({"J", "ja", "j", "y", "nj", std::nullopt, std::nullopt, std::nullopt,
                            std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
-    EXPECT_TRUE(ColourMode);
+    EXPECT_TRUE(Scene.ColourMode);
     EXPECT_FALSE(Atmosphere.HomogeneousAtmosphere);
-    EXPECT_EQ(HomogeneousAnswer, 'a');
-    EXPECT_TRUE(SeaMode);
-    EXPECT_FALSE(DirectReflexMode);
-    EXPECT_TRUE(GlitterPathMode);
+    EXPECT_EQ(SceneInputs.HomogeneousAnswer, 'a');
+    EXPECT_TRUE(Scene.SeaMode);
+    EXPECT_FALSE(Scene.DirectReflexMode);
+    EXPECT_TRUE(Scene.GlitterPathMode);
 }
 
 TEST_F(SceneStartTest, RestartAsksTheNumbersAsLastTyped) {
@@ -182,29 +185,29 @@ TEST_F(SceneStartTest, RestartAsksTheNumbersAsLastTyped) {
         StartWith({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "6370,5",
                    std::nullopt, std::nullopt, "10", std::nullopt, std::nullopt, std::nullopt}));
     EXPECT_EQ(Atmosphere.EarthRadius, 6370500.0L);
-    std::FILE* const Log = DataLog;
+    std::FILE* const Log = SceneRun.DataLog;
 
     // Esc in the picture: Aborted, then a new start.
     Driver.Shown.clear();
-    Aborted = true;
+    SceneRun.Aborted = true;
     ASSERT_TRUE(StartWith(TAnswers(7, std::nullopt)));
     EXPECT_THAT(TEingabeDriver::PromptsOf(Driver.Shown), ElementsAreArray(SeaNumberPrompts));
     EXPECT_THAT(TEingabeDriver::OfferedOf(Driver.Shown),
                 ElementsAre("6370,5", "0", "1013", "10", "0.2", "5", "200"));
-    EXPECT_EQ(EarthRadiusText, "6370,5");
+    EXPECT_EQ(SceneInputs.EarthRadiusText, "6370,5");
     EXPECT_EQ(Atmosphere.EarthRadius, 6370500.0L);
-    EXPECT_EQ(ObserverPosition.Z, 10.0L);
+    EXPECT_EQ(Scene.ObserverPosition.Z, 10.0L);
     EXPECT_TRUE(StartDone);
-    EXPECT_FALSE(Aborted);
-    EXPECT_EQ(DataLog, Log) << "the data log was opened again";
+    EXPECT_FALSE(SceneRun.Aborted);
+    EXPECT_EQ(SceneRun.DataLog, Log) << "the data log was opened again";
     EXPECT_EQ(ReadFile(LogPath()), "\r\n");
 }
 
 TEST_F(SceneStartTest, DataLogIsCreatedOnceAndAppendedTo) {
     ASSERT_TRUE(StartWith(TAnswers(12, std::nullopt)));
-    ASSERT_NE(DataLog, nullptr);
-    std::fputs("Zeile\r\n", DataLog);
-    std::fflush(DataLog);
+    ASSERT_NE(SceneRun.DataLog, nullptr);
+    std::fputs("Zeile\r\n", SceneRun.DataLog);
+    std::fflush(SceneRun.DataLog);
     EXPECT_EQ(ReadFile(LogPath()), "\r\nZeile\r\n");
 }
 
@@ -212,9 +215,9 @@ TEST_F(SceneStartTest, ExistingDataLogIsAppendedToUnchanged) {
     WriteFile(LogPath(), "alt\r\n");
     ASSERT_TRUE(StartWith(TAnswers(12, std::nullopt)));
     EXPECT_EQ(ReadFile(LogPath()), "alt\r\n");
-    ASSERT_NE(DataLog, nullptr);
-    std::fputs("neu\r\n", DataLog);
-    std::fflush(DataLog);
+    ASSERT_NE(SceneRun.DataLog, nullptr);
+    std::fputs("neu\r\n", SceneRun.DataLog);
+    std::fflush(SceneRun.DataLog);
     EXPECT_EQ(ReadFile(LogPath()), "alt\r\nneu\r\n");
 }
 
@@ -244,16 +247,16 @@ TEST_F(SceneStartTest, UncreatableDataLogEndsOnlyTheFirstStart) {
     EXPECT_THAT(TEingabeDriver::PromptsOf(Driver.Shown),
                 ElementsAreArray(Concat(QuestionPrompts, SeaNumberPrompts)));
     EXPECT_TRUE(StartDone);
-    EXPECT_EQ(DataLog, nullptr);
+    EXPECT_EQ(SceneRun.DataLog, nullptr);
 }
 
 TEST_F(SceneStartTest, DoesNothingWhileTheMainWindowIsNotActive) {
     Grundfenster->hide();
     SceneStart();
     EXPECT_TRUE(Driver.Shown.empty());
-    EXPECT_FALSE(DefaultsDone);
+    EXPECT_FALSE(SceneRun.DefaultsDone);
     EXPECT_FALSE(StartDone);
-    EXPECT_EQ(DataLog, nullptr);
+    EXPECT_EQ(SceneRun.DataLog, nullptr);
 }
 
 struct TRefusalCase {
@@ -288,9 +291,10 @@ TEST_P(SceneStartRefusalTest, RefusedNumberIsAskedAgain) {
     EXPECT_EQ(Driver.Shown[First + 1].Prompt, Driver.Shown[First].Prompt);
     EXPECT_EQ(Driver.Shown[First + 1].Offered, Case.Refused);
 
-    std::vector<std::string> Texts = {EarthRadiusText,    TemperatureText, GroundPressureText,
-                                      ObserverHeightText, SunAltitudeText, MaxWaveSlopeText,
-                                      FocalLengthText};
+    std::vector<std::string> Texts = {
+        SceneInputs.EarthRadiusText,    SceneInputs.TemperatureText, SceneInputs.GroundPressureText,
+        SceneInputs.ObserverHeightText, SceneInputs.SunAltitudeText, SceneInputs.MaxWaveSlopeText,
+        SceneInputs.FocalLengthText};
     std::vector<std::string> Expected = Typed;
     Expected[std::size_t(Case.Number)] = Case.Accepted;
     EXPECT_EQ(Texts, Expected);
@@ -298,7 +302,7 @@ TEST_P(SceneStartRefusalTest, RefusedNumberIsAskedAgain) {
     EXPECT_GT(Atmosphere.EarthRadius, 0);
     EXPECT_GT(Atmosphere.Temperature, 0);
     EXPECT_GT(Atmosphere.GroundPressure, 0);
-    EXPECT_GT(FocalLength, 0);
+    EXPECT_GT(Scene.FocalLength, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,7 +38,7 @@ void FakeStartRoutine() {
 // A start that completes: what SceneStart does at its end.
 void CompleteStart() {
     StartDone = true;
-    Aborted = false;
+    SceneRun.Aborted = false;
 }
 
 std::string ReadFile(const char* Name) {
@@ -61,14 +61,14 @@ protected:
         SetTextAlign(0, 0);
 
         // A square picture of 200 x 200 pixels, 1 degree high, the sun 0.25 degrees big.
-        ViewLeft = ViewTop = 0;
-        ViewRight = ViewBottom = 199;
-        SetViewport(ViewLeft, ViewRight, ViewTop, ViewBottom);
+        View.ViewLeft = View.ViewTop = 0;
+        View.ViewRight = View.ViewBottom = 199;
+        SetViewport(View.ViewLeft, View.ViewRight, View.ViewTop, View.ViewBottom);
         SetWorldWindow(-0.5L * DegreeFactor, 0.5L * DegreeFactor, -0.5L * DegreeFactor,
                        0.5L * DegreeFactor);
-        CentreColumn = 100;
-        SunRadiusPixels = 50;
-        SunAltitude = 0.2L * DegreeFactor;
+        View.CentreColumn = 100;
+        View.SunRadiusPixels = 50;
+        Scene.SunAltitude = 0.2L * DegreeFactor;
         SunSearch.SunLowerRow = 120;
         SunSearch.SunUpperRow = 40;
 
@@ -76,28 +76,28 @@ protected:
         FakeStart = CompleteStart;
         StartCalls = 0;
         StartDone = true;
-        Aborted = false;
-        SceneDrawn = true;
-        ExactShapeDrawn = false;
-        IdleUntilKey = true;
+        SceneRun.Aborted = false;
+        SceneRun.SceneDrawn = true;
+        SceneRun.ExactShapeDrawn = false;
+        SceneRun.IdleUntilKey = true;
         KeyBuffer.clear();
         StatusText.clear();
 
         Atmosphere.HomogeneousAtmosphere = false;
-        EarthRadiusText = "6370";
-        RaisingText = "35.41";
-        FlatteningText = "0.82";
-        TotalReflectionText = "0.19";
-        ImageBaseName = "Bild";
-        ImageCount = 0;
-        GeomLabelColour = 0;
-        DataLog = std::fopen(DataLogName, "ab");
-        ASSERT_NE(DataLog, nullptr);
+        SceneInputs.EarthRadiusText = "6370";
+        View.RaisingText = "35.41";
+        View.FlatteningText = "0.82";
+        View.TotalReflectionText = "0.19";
+        SceneRun.ImageBaseName = "Bild";
+        SceneRun.ImageCount = 0;
+        SceneRun.GeomLabelColour = 0;
+        SceneRun.DataLog = std::fopen(DataLogName, "ab");
+        ASSERT_NE(SceneRun.DataLog, nullptr);
     }
 
     void TearDown() override {
-        if (DataLog) std::fclose(DataLog);
-        DataLog = nullptr;
+        if (SceneRun.DataLog) std::fclose(SceneRun.DataLog);
+        SceneRun.DataLog = nullptr;
         StartRoutine = NoRoutine;
         FakeStart = nullptr;
         KeyBuffer.clear();
@@ -135,12 +135,12 @@ TEST_F(SceneStepTest, CallsTheStartRoutineUntilAStartHasCompleted) {
 
 TEST_F(SceneStepTest, IdlesUntilAKeyAndTakesOneKeyPerTick) {
     Tick();
-    EXPECT_TRUE(IdleUntilKey);
+    EXPECT_TRUE(SceneRun.IdleUntilKey);
     Tick("ee");
-    EXPECT_FALSE(IdleUntilKey);
+    EXPECT_FALSE(SceneRun.IdleUntilKey);
     EXPECT_EQ(KeyBuffer, "e");
     Tick();
-    EXPECT_TRUE(IdleUntilKey);
+    EXPECT_TRUE(SceneRun.IdleUntilKey);
     EXPECT_EQ(KeyBuffer, "");
 }
 
@@ -148,7 +148,7 @@ TEST_F(SceneStepTest, EscapeRestartsWithAbortedSetAndNestedTicksDoNothing) {
     bool AbortedDuringStart = false;
     int NestedStarts = -1;
     FakeStart = [&] {
-        AbortedDuringStart = Aborted;
+        AbortedDuringStart = SceneRun.Aborted;
         // The dialog's message loop delivers ticks while the restart waits for input;
         // keys typed in the main window before the restart stay where they are.
         int Before = StartCalls;
@@ -161,9 +161,9 @@ TEST_F(SceneStepTest, EscapeRestartsWithAbortedSetAndNestedTicksDoNothing) {
     EXPECT_TRUE(AbortedDuringStart);
     EXPECT_EQ(NestedStarts, 0) << "a restart must never run nested inside itself";
     EXPECT_EQ(StartCalls, 1);
-    EXPECT_FALSE(Aborted);
+    EXPECT_FALSE(SceneRun.Aborted);
     EXPECT_EQ(KeyBuffer, "e") << "the nested ticks take no key";
-    EXPECT_TRUE(IdleUntilKey);
+    EXPECT_TRUE(SceneRun.IdleUntilKey);
 }
 
 TEST_F(SceneStepTest, AFailedRestartIsRunAgainOnALaterTick) {
@@ -176,14 +176,15 @@ TEST_F(SceneStepTest, AFailedRestartIsRunAgainOnALaterTick) {
         CompleteStart();
     };
     EXPECT_THROW(Tick(std::string(1, char(27))), ProgramError);
-    EXPECT_TRUE(Aborted);
+    EXPECT_TRUE(SceneRun.Aborted);
     EXPECT_TRUE(StartDone);
     EXPECT_THROW(Tick("e"), ProgramError) << "the next tick asks again";
     EXPECT_EQ(KeyBuffer, "e");
     Tick();
     EXPECT_EQ(StartCalls, 3);
-    EXPECT_FALSE(Aborted);
-    EXPECT_FALSE(IdleUntilKey) << "after the successful restart the pending key is handled";
+    EXPECT_FALSE(SceneRun.Aborted);
+    EXPECT_FALSE(SceneRun.IdleUntilKey)
+        << "after the successful restart the pending key is handled";
     Tick();
     EXPECT_EQ(StartCalls, 3);
 }
@@ -191,15 +192,15 @@ TEST_F(SceneStepTest, AFailedRestartIsRunAgainOnALaterTick) {
 TEST_F(SceneStepTest, ARestartThatDidNotRunIsRunWhenTheWindowIsActiveAgain) {
     FakeStart = [] {};  // Esc handled while another window was active
     Tick(std::string(1, char(27)));
-    EXPECT_TRUE(Aborted);
+    EXPECT_TRUE(SceneRun.Aborted);
     Tick("e");
     EXPECT_EQ(StartCalls, 2);
     EXPECT_EQ(KeyBuffer, "e");
     FakeStart = CompleteStart;
     Tick();
     EXPECT_EQ(StartCalls, 3);
-    EXPECT_FALSE(Aborted);
-    EXPECT_FALSE(IdleUntilKey);
+    EXPECT_FALSE(SceneRun.Aborted);
+    EXPECT_FALSE(SceneRun.IdleUntilKey);
 }
 
 // --- "d": the data log ----------------------------------------------------------------
@@ -232,16 +233,16 @@ class DataLogLine : public SceneStepTest, public testing::WithParamInterface<Dat
 TEST_P(DataLogLine, IsOnDiskBeforeTheNextKey) {
     const DataLogCase& Case = GetParam();
     Atmosphere.HomogeneousAtmosphere = Case.Homogeneous;
-    EarthRadiusText = Case.EarthRadius;
-    RaisingText = Case.Raising;
-    FlatteningText = Case.Flattening;
-    TotalReflectionText = Case.TotalReflection;
+    SceneInputs.EarthRadiusText = Case.EarthRadius;
+    View.RaisingText = Case.Raising;
+    View.FlatteningText = Case.Flattening;
+    View.TotalReflectionText = Case.TotalReflection;
     Tick("d");
     const std::string Line = std::string(Case.Line) + "\r\n";
     EXPECT_EQ(ReadFile(DataLogName), Line);
     Tick("d");
     EXPECT_EQ(ReadFile(DataLogName), Line + Line);
-    EXPECT_NE(DataLog, nullptr);
+    EXPECT_NE(SceneRun.DataLog, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneStep, DataLogLine, testing::ValuesIn(DataLogCases),
@@ -249,9 +250,9 @@ INSTANTIATE_TEST_SUITE_P(SceneStep, DataLogLine, testing::ValuesIn(DataLogCases)
 
 TEST_F(SceneStepTest, ALogThatCannotBeWrittenGivesAMessageWithTheReason) {
     // Every write to /dev/full fails with "no space left on device".
-    std::fclose(DataLog);
-    DataLog = std::fopen("/dev/full", "ab");
-    ASSERT_NE(DataLog, nullptr);
+    std::fclose(SceneRun.DataLog);
+    SceneRun.DataLog = std::fopen("/dev/full", "ab");
+    ASSERT_NE(SceneRun.DataLog, nullptr);
     try {
         Tick("d");
         FAIL() << "no error";
@@ -279,7 +280,7 @@ TEST_F(SceneStepTest, AFailedReopeningIsRetriedByTheNextKeyAndNoLineIsLost) {
                      "Die Datei „Untergangsdaten.txt“ kann nicht zum Anfügen geöffnet werden: "
                      "Das ist ein Verzeichnis");
     }
-    EXPECT_EQ(DataLog, nullptr);
+    EXPECT_EQ(SceneRun.DataLog, nullptr);
     EXPECT_THROW(Tick("d"), ProgramError) << "still no file to append to";
 
     ASSERT_TRUE(QDir().rmdir(DataLogName));
@@ -287,7 +288,7 @@ TEST_F(SceneStepTest, AFailedReopeningIsRetriedByTheNextKeyAndNoLineIsLost) {
     Tick("d");
     const std::string Line = " inhomogen      6370     35.41      0.82      0.19\r\n";
     EXPECT_EQ(ReadFile(DataLogName), Line + Line + Line);
-    EXPECT_NE(DataLog, nullptr);
+    EXPECT_NE(SceneRun.DataLog, nullptr);
 }
 
 // --- "s": numbered images -----------------------------------------------------------
@@ -307,12 +308,12 @@ const ImageNameCase ImageNameCases[] = {
 class ImageName : public SceneStepTest, public testing::WithParamInterface<ImageNameCase> {};
 
 TEST_P(ImageName, HoldsTheWholeSurface) {
-    ImageCount = GetParam().CountBefore;
+    SceneRun.ImageCount = GetParam().CountBefore;
     PutPixel(0, 0, ColourRed);
     PutPixel(MaxX(), MaxY(), ColourBlue);
     Line(10, 20, 300, 200, ColourGreen);
     Tick("s");
-    EXPECT_EQ(ImageCount, GetParam().CountBefore + 1);
+    EXPECT_EQ(SceneRun.ImageCount, GetParam().CountBefore + 1);
     QImage Saved(GetParam().FileName);
     ASSERT_FALSE(Saved.isNull()) << GetParam().FileName;
     EXPECT_EQ(Saved.convertToFormat(QImage::Format_RGB32), DrawingSurface.Image);
@@ -333,7 +334,7 @@ TEST_F(SceneStepTest, NamesThatExistAreSkippedAndKeptAsTheyWere) {
     PutPixel(3, 4, ColourRed);
     const QImage Before = DrawingSurface.Image.copy();
     Tick("s");
-    EXPECT_EQ(ImageCount, 4);
+    EXPECT_EQ(SceneRun.ImageCount, 4);
     EXPECT_EQ(QImage("Bild04.bmp").convertToFormat(QImage::Format_RGB32), Before);
     EXPECT_EQ(DrawingSurface.Image, Before) << "saving leaves the picture as it is";
     EXPECT_EQ(ReadFile("Bild01.bmp"), "ein Bild von gestern");
@@ -350,10 +351,10 @@ TEST_F(SceneStepTest, AGapInTheNumberingIsFilledAndTheNextSaveGoesOnAfterIt) {
         File.write(Earlier);
     }
     Tick("s");
-    EXPECT_EQ(ImageCount, 2);
+    EXPECT_EQ(SceneRun.ImageCount, 2);
     EXPECT_TRUE(QFileInfo("Bild02.bmp").size() > 1000);
     Tick("s");
-    EXPECT_EQ(ImageCount, 4);
+    EXPECT_EQ(SceneRun.ImageCount, 4);
     EXPECT_TRUE(QFileInfo("Bild04.bmp").size() > 1000);
     EXPECT_EQ(ReadFile("Bild03.bmp"), "Bild03.bmp");
 }
@@ -372,11 +373,11 @@ TEST_F(SceneStepTest, ASaveThatFailsHalfwayLeavesNoFileAndItsNumberIsNotUsedAgai
     EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{DataLogName})
         << "neither the image nor a temporary file is left";
-    EXPECT_EQ(ImageCount, 1);
+    EXPECT_EQ(SceneRun.ImageCount, 1);
     EXPECT_EQ(StatusText, "");
     Tick("s");
     EXPECT_TRUE(QFileInfo("Bild02.bmp").isFile());
-    EXPECT_EQ(ImageCount, 2);
+    EXPECT_EQ(SceneRun.ImageCount, 2);
 }
 
 // --- "p": the geometric position --------------------------------------------------------
@@ -388,12 +389,12 @@ TEST_F(SceneStepTest, PressingPTwiceRestoresEveryPixelAndLeavesTheLabelBoxWhite)
     SetFillColour(255, ColourBlue, ColourBlue);
     FillBox(0, 100, 200, 100);
     const QImage Before = DrawingSurface.Image.copy();
-    const int GeomRow = WorldToPixelY(SunAltitude);
+    const int GeomRow = WorldToPixelY(Scene.SunAltitude);
     ASSERT_EQ(GeomRow, 60);
 
     Tick("p");
     const QImage Shown = DrawingSurface.Image.copy();
-    EXPECT_EQ(GeomLabelColour, ColourWhite);
+    EXPECT_EQ(SceneRun.GeomLabelColour, ColourWhite);
     // The circle inverts the pixels it passes: its rightmost point and its top.
     EXPECT_EQ(Shown.pixel(150, 60), ~Before.pixel(150, 60) | 0xFF000000u);
     EXPECT_EQ(Shown.pixel(100, 10), ~Before.pixel(100, 10) | 0xFF000000u);
@@ -409,7 +410,7 @@ TEST_F(SceneStepTest, PressingPTwiceRestoresEveryPixelAndLeavesTheLabelBoxWhite)
     EXPECT_GT(Dark, 50);
 
     Tick("p");
-    EXPECT_EQ(GeomLabelColour, 0);
+    EXPECT_EQ(SceneRun.GeomLabelColour, 0);
     const QImage After = DrawingSurface.Image;
     // The label box begins at column ViewRight = 199.
     EXPECT_EQ(After.copy(0, 0, 199, 240), Before.copy(0, 0, 199, 240))
@@ -422,7 +423,7 @@ TEST_F(SceneStepTest, PressingPTwiceRestoresEveryPixelAndLeavesTheLabelBoxWhite)
 
 TEST_F(SceneStepTest, TheLabelColourIsNotResetByARestart) {
     Tick("p");
-    ASSERT_EQ(GeomLabelColour, ColourWhite);
+    ASSERT_EQ(SceneRun.GeomLabelColour, ColourWhite);
     FakeStart = [] {
         CreateDrawingSurface(320, 240);  // the new scene starts on a clean surface
         CompleteStart();
@@ -431,13 +432,13 @@ TEST_F(SceneStepTest, TheLabelColourIsNotResetByARestart) {
     // The first press after the restart writes the label in white: nothing dark right of
     // the picture, only the inverted circle inside it.
     Tick("p");
-    EXPECT_EQ(GeomLabelColour, 0);
-    for (int X = ViewRight + 1; X <= MaxX(); ++X)
+    EXPECT_EQ(SceneRun.GeomLabelColour, 0);
+    for (int X = View.ViewRight + 1; X <= MaxX(); ++X)
         for (int Y = 0; Y <= MaxY(); ++Y)
             ASSERT_EQ(DrawingSurface.Image.pixel(X, Y), qRgb(255, 255, 255)) << X << ", " << Y;
-    EXPECT_EQ(
-        DrawingSurface.Image.pixel(CentreColumn + SunRadiusPixels, WorldToPixelY(SunAltitude)),
-        qRgb(0, 0, 0));
+    EXPECT_EQ(DrawingSurface.Image.pixel(View.CentreColumn + View.SunRadiusPixels,
+                                         WorldToPixelY(Scene.SunAltitude)),
+              qRgb(0, 0, 0));
 }
 
 // --- keys that do nothing --------------------------------------------------------------
@@ -458,11 +459,11 @@ TEST_F(SceneStepTest, FunctionCursorAndUpperCaseKeysDoNothing) {
         Tick();
     EXPECT_EQ(KeyBuffer, "");
     EXPECT_EQ(DrawingSurface.Image, Before);
-    EXPECT_TRUE(IdleUntilKey);
-    EXPECT_FALSE(Aborted);
+    EXPECT_TRUE(SceneRun.IdleUntilKey);
+    EXPECT_FALSE(SceneRun.Aborted);
     EXPECT_EQ(StartCalls, 0);
-    EXPECT_EQ(ImageCount, 0);
-    EXPECT_EQ(GeomLabelColour, 0);
+    EXPECT_EQ(SceneRun.ImageCount, 0);
+    EXPECT_EQ(SceneRun.GeomLabelColour, 0);
     EXPECT_EQ(ReadFile(DataLogName), "");
     EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{DataLogName});

@@ -23,23 +23,23 @@ protected:
 // arrives above the sun's upper edge, and the first below its lower edge (or the first
 // totally reflected one). Checked with the mirror-image trace towards -X.
 void ExpectLimbRowsOfDefinition() {
-    const Extended r = SunRadiusAngle;
+    const Extended r = View.SunRadiusAngle;
     ASSERT_TRUE(SunSearch.SunVisible);
     EXPECT_EQ(SunSearch.SunUpperLimb, PixelToWorldY(SunSearch.SunUpperRow));
     EXPECT_EQ(SunSearch.SunLowerLimb, PixelToWorldY(SunSearch.SunLowerRow));
     const TArrival Upper = TraceTowardsMinusX(SunSearch.SunUpperLimb);
     ASSERT_TRUE(Upper.Valid);
-    EXPECT_GE(Upper.Elevation, SunAltitude + r);
+    EXPECT_GE(Upper.Elevation, Scene.SunAltitude + r);
     const TArrival Inside = TraceTowardsMinusX(PixelToWorldY(SunSearch.SunUpperRow + 1));
     ASSERT_TRUE(Inside.Valid);
-    EXPECT_LT(Inside.Elevation, SunAltitude + r);
+    EXPECT_LT(Inside.Elevation, Scene.SunAltitude + r);
     const TArrival Lower = TraceTowardsMinusX(SunSearch.SunLowerLimb);
     if (Lower.Valid) {
-        EXPECT_LT(Lower.Elevation, SunAltitude - r);
+        EXPECT_LT(Lower.Elevation, Scene.SunAltitude - r);
     }
     const TArrival AboveLower = TraceTowardsMinusX(PixelToWorldY(SunSearch.SunLowerRow - 1));
     ASSERT_TRUE(AboveLower.Valid);
-    EXPECT_GE(AboveLower.Elevation, SunAltitude - r);
+    EXPECT_GE(AboveLower.Elevation, Scene.SunAltitude - r);
     EXPECT_EQ(SunSearch.ApparentSunAltitude,
               (SunSearch.SunLowerLimb + SunSearch.SunUpperLimb) * 0.5L);
 }
@@ -52,7 +52,7 @@ TEST_F(SearchTest, BarometricDefaultsHorizonIsTheRowOfElevationZero) {
         SetUpSceneOn(1920, Height);
         EXPECT_FALSE(RayTurnsBack(Atmosphere, 0));
         EXPECT_EQ(SunSearch.TotalReflectionAngle, PixelToWorldY(WorldToPixelY(0)));
-        EXPECT_EQ(WorldToPixelY(SunSearch.TotalReflectionAngle), HorizonRow);
+        EXPECT_EQ(WorldToPixelY(SunSearch.TotalReflectionAngle), View.HorizonRow);
         EXPECT_LE(std::fabs(SunSearch.TotalReflectionAngle), RowAngle() * 0.5L * (1 + 1e-15L));
     }
 }
@@ -105,9 +105,9 @@ TEST_P(ReflectionBandTest, ApparentHorizonIsTheFirstEscapingRow) {
 
     const int Row = WorldToPixelY(SunSearch.TotalReflectionAngle);
     EXPECT_EQ(PixelToWorldY(Row), SunSearch.TotalReflectionAngle);
-    EXPECT_LT(Row, HorizonRow - 2) << "a band several rows high";
+    EXPECT_LT(Row, View.HorizonRow - 2) << "a band several rows high";
     EXPECT_FALSE(RayTurnsBack(Atmosphere, SunSearch.TotalReflectionAngle));
-    for (int Below = HorizonRow; Below > Row; --Below)
+    for (int Below = View.HorizonRow; Below > Row; --Below)
         EXPECT_TRUE(RayTurnsBack(Atmosphere, PixelToWorldY(Below))) << "row " << Below;
 
     // The escaping row's light is seen, the first row below is reflected: the same
@@ -138,15 +138,16 @@ TEST_F(SearchTest, DefaultSunIsSeenRaisedAndFlattened) {
         SCOPED_TRACE("surface height " + std::to_string(Height));
         SetUpSceneOn(1920, Height);
         ExpectLimbRowsOfDefinition();
-        EXPECT_GT(SunSearch.ApparentSunAltitude, SunAltitude);
+        EXPECT_GT(SunSearch.ApparentSunAltitude, Scene.SunAltitude);
         EXPECT_GT(SunSearch.Flattening, 0);
         EXPECT_LT(SunSearch.Flattening, 1);
-        EXPECT_EQ(SunSearch.Flattening,
-                  1 - ((SunSearch.SunUpperLimb - SunSearch.SunLowerLimb) * 0.5L) / SunRadiusAngle);
+        EXPECT_EQ(
+            SunSearch.Flattening,
+            1 - ((SunSearch.SunUpperLimb - SunSearch.SunLowerLimb) * 0.5L) / View.SunRadiusAngle);
         // An isothermal atmosphere at 0 degrees Celsius lifts a sun at 0.2 degrees by
         // about half a degree and squeezes it by about a seventh.
-        EXPECT_EXTENDED_NEAR((SunSearch.ApparentSunAltitude - SunAltitude) / DegreeFactor, 0.49L,
-                             0.02L);
+        EXPECT_EXTENDED_NEAR((SunSearch.ApparentSunAltitude - Scene.SunAltitude) / DegreeFactor,
+                             0.49L, 0.02L);
         EXPECT_EXTENDED_NEAR(SunSearch.Flattening, 0.15L, 0.02L);
     }
 }
@@ -156,20 +157,20 @@ TEST_F(SearchTest, DefaultSunIsSeenRaisedAndFlattened) {
 TEST_F(SearchTest, HomogeneousLimbRowsFollowFromTheSingleRefractionAtTheTop) {
     Atmosphere.HomogeneousAtmosphere = true;
     for (Extended Altitude : {0.2L, 1.0L, 2.5L}) {
-        SunAltitude = Altitude * DegreeFactor;
+        Scene.SunAltitude = Altitude * DegreeFactor;
         SetUpSceneOn(1000, 731);
         SCOPED_TRACE("sun altitude " + std::to_string(static_cast<double>(Altitude)));
         ASSERT_TRUE(SunSearch.SunVisible);
-        const Extended r = SunRadiusAngle;
+        const Extended r = View.SunRadiusAngle;
         int ExpectedUpper = -1, ExpectedLower = -1;
         for (int Row = 0; ExpectedLower < 0; ++Row) {
             const THomogeneousArrival A = HomogeneousClosedForm(PixelToWorldY(Row));
             ASSERT_TRUE(A.Valid);
             // Rows whose light arrives within rounding of an edge would be a toss-up.
-            ASSERT_GT(std::fabs(A.Elevation - (SunAltitude + r)), 1e-15L);
-            ASSERT_GT(std::fabs(A.Elevation - (SunAltitude - r)), 1e-15L);
-            if (!(A.Elevation < SunAltitude + r)) ExpectedUpper = Row;
-            if (A.Elevation < SunAltitude - r) ExpectedLower = Row;
+            ASSERT_GT(std::fabs(A.Elevation - (Scene.SunAltitude + r)), 1e-15L);
+            ASSERT_GT(std::fabs(A.Elevation - (Scene.SunAltitude - r)), 1e-15L);
+            if (!(A.Elevation < Scene.SunAltitude + r)) ExpectedUpper = Row;
+            if (A.Elevation < Scene.SunAltitude - r) ExpectedLower = Row;
         }
         EXPECT_EQ(SunSearch.SunUpperRow, ExpectedUpper);
         EXPECT_EQ(SunSearch.SunLowerRow, ExpectedLower);
@@ -181,7 +182,7 @@ TEST_F(SearchTest, HomogeneousLimbRowsFollowFromTheSingleRefractionAtTheTop) {
 }
 
 TEST_F(SearchTest, SunFarBelowTheApparentHorizonIsNotVisible) {
-    SunAltitude = -5 * DegreeFactor;
+    Scene.SunAltitude = -5 * DegreeFactor;
     CreateDrawingSurface(800, 600);
     // What the walk must leave alone when the sun is not found.
     SunSearch.SunLowerLimb = 0.125L;
@@ -215,7 +216,7 @@ TEST_F(SearchTest, LowerEdgeInTheReflectionBandIsCutOffAtTheFirstReflectedRow) {
         // Centre the sun half a radius below the light of the apparent horizon's row.
         const TArrival Horizon = TraceTowardsMinusX(SunSearch.TotalReflectionAngle);
         ASSERT_TRUE(Horizon.Valid);
-        SunAltitude = Horizon.Elevation + 0.5L * SunRadiusAngle;
+        Scene.SunAltitude = Horizon.Elevation + 0.5L * View.SunRadiusAngle;
         SetUpScene();
         ASSERT_TRUE(SunSearch.SunVisible);
         const int CutRow = WorldToPixelY(SunSearch.TotalReflectionAngle) + 1;
@@ -243,8 +244,8 @@ TEST_F(SearchTest, SunAboveTheTopRowIsMeasuredAsWithAWiderFieldOfView) {
                               TCase{"high sun, long lens", 30.0L, 400, 10, true}}) {
         SCOPED_TRACE(Case.Name);
         EnterDefaults();
-        SunAltitude = Case.Altitude * DegreeFactor;
-        FocalLength = Case.Wide;
+        Scene.SunAltitude = Case.Altitude * DegreeFactor;
+        Scene.FocalLength = Case.Wide;
         SetUpSceneOn(1000, 601);
         ExpectLimbRowsOfDefinition();
         ASSERT_GT(SunSearch.SunUpperRow, 0) << "the wide view holds the whole sun";
@@ -252,26 +253,27 @@ TEST_F(SearchTest, SunAboveTheTopRowIsMeasuredAsWithAWiderFieldOfView) {
                        WideFlattening = SunSearch.Flattening;
         const Extended WideRow = RowAngle();
 
-        FocalLength = Case.Narrow;
+        Scene.FocalLength = Case.Narrow;
         SunSearch.SunUpperLimb = 0;  // as on a first scene
         SetUpScene();
         ExpectLimbRowsOfDefinition();
         EXPECT_LT(SunSearch.SunUpperRow, 0);
         EXPECT_EQ(SunSearch.SunLowerRow < 0, Case.LowerEdgeAbove);
         EXPECT_EXTENDED_NEAR(SunSearch.ApparentSunAltitude, WideAltitude, WideRow);
-        EXPECT_EXTENDED_NEAR(SunSearch.Flattening, WideFlattening, WideRow / SunRadiusAngle);
-        EXPECT_GT(SunSearch.ApparentSunAltitude, SunAltitude);
+        EXPECT_EXTENDED_NEAR(SunSearch.Flattening, WideFlattening, WideRow / View.SunRadiusAngle);
+        EXPECT_GT(SunSearch.ApparentSunAltitude, Scene.SunAltitude);
     }
 }
 
 // Limbs found more than a diameter apart (rows coarser than the flattening) give a
 // negative flattening, which is stored as 0.
 TEST_F(SearchTest, FlatteningIsClampedAtZero) {
-    FocalLength = 50;
-    SunAltitude = 3 * DegreeFactor;
+    Scene.FocalLength = 50;
+    Scene.SunAltitude = 3 * DegreeFactor;
     SetUpSceneOn(200, 131);
     ASSERT_TRUE(SunSearch.SunVisible);
-    ASSERT_LT(1 - ((SunSearch.SunUpperLimb - SunSearch.SunLowerLimb) * 0.5L) / SunRadiusAngle, 0);
+    ASSERT_LT(1 - ((SunSearch.SunUpperLimb - SunSearch.SunLowerLimb) * 0.5L) / View.SunRadiusAngle,
+              0);
     EXPECT_EQ(SunSearch.Flattening, 0);
 }
 
@@ -279,8 +281,8 @@ TEST_F(SearchTest, FlatteningIsClampedAtZero) {
 // ever: a sun whose disc reaches beyond the zenith has no row above it, and a ground
 // pressure that reflects every ray below the zenith leaves no apparent horizon.
 TEST_F(SearchTest, SearchesEndAtTheZenith) {
-    SunAltitude = 90 * DegreeFactor;
-    FocalLength = 100000;
+    Scene.SunAltitude = 90 * DegreeFactor;
+    Scene.FocalLength = 100000;
     SetUpSceneOn(400, 300);
     EXPECT_FALSE(SunSearch.SunVisible);
 
@@ -295,16 +297,16 @@ TEST_F(SearchTest, SearchesEndAtTheZenith) {
 // Rows coarser than the whole disc: the one row whose light passes from above the
 // upper edge to below the lower edge sets both flags, and the walk ends there.
 TEST_F(SearchTest, OneRowAcrossTheWholeDiscEndsTheWalk) {
-    FocalLength = 10;
+    Scene.FocalLength = 10;
     SetUpSceneOn(200, 51);
-    ASSERT_GT(RowAngle(), 4 * SunRadiusAngle);
+    ASSERT_GT(RowAngle(), 4 * View.SunRadiusAngle);
     // The sun between the light of two neighbouring rows, far from both.
     const int Row = WorldToPixelY(20 * DegreeFactor);
     const TArrival Above = TraceTowardsMinusX(PixelToWorldY(Row));
     const TArrival Below = TraceTowardsMinusX(PixelToWorldY(Row + 1));
     ASSERT_TRUE(Above.Valid && Below.Valid);
-    ASSERT_GT(Above.Elevation - Below.Elevation, 4 * SunRadiusAngle);
-    SunAltitude = (Above.Elevation + Below.Elevation) * 0.5L;
+    ASSERT_GT(Above.Elevation - Below.Elevation, 4 * View.SunRadiusAngle);
+    Scene.SunAltitude = (Above.Elevation + Below.Elevation) * 0.5L;
     SetUpScene();
     ASSERT_TRUE(SunSearch.SunVisible);
     EXPECT_EQ(SunSearch.SunUpperRow, Row);

@@ -1,0 +1,207 @@
+// Sonnenuntergang-Serie: the series of scenes, each set up as a first start of the
+// program, and the run through it.
+#include "companion/Serie.h"
+
+#include "graphics/Encoding.h"
+#include "graphics/KernGraf.h"
+#include "graphics/ModulGraf.h"
+#include "graphics/Surface.h"
+#include "scene/Scene.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr const char* ToolName = "Sonnenuntergang-Serie";
+constexpr long MaxScenes = 100000;
+constexpr int ProgressFrom = 4;  // scenes: a progress line from this many on
+// Rounding slack of a series: (To - From) / Step within this many steps of a whole
+// number counts as that number.
+constexpr Extended StepSlack = 1e-9L;
+
+[[noreturn]] void Refuse(const std::string& Utf8Message) {
+    throw ProgramError(Utf8Message);
+}
+
+std::string Utf8(const std::string& Cp1252Text) {
+    return FromCp1252(Cp1252Text).toStdString();
+}
+
+// Decimals of a number as typed, or -1 when it has an exponent.
+int DecimalsOf(const std::string& Text) {
+    if (Text.find_first_of("eE") != std::string::npos) return -1;
+    const std::size_t Point = Text.find_first_of(".,");
+    return Point == std::string::npos ? 0 : int(Text.size() - Point - 1);
+}
+
+// A value of the series as a text that reads back as the value: as many decimals as
+// the typed range has, or twelve significant digits when it was typed with an exponent.
+std::string SeriesValueText(Extended Value, int Decimals) {
+    char Buffer[256];
+    std::to_chars_result Written{};
+    if (Decimals >= 0)
+        Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed,
+                                Decimals);
+    if (Decimals < 0 || Written.ec != std::errc())
+        Written =
+            std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::general, 12);
+    std::string Text(Buffer, Written.ptr);
+    // A value that rounds to zero is 0, not -0.00.
+    if (Text.front() == '-' && Text.find_first_not_of("-0.") == std::string::npos) Text.erase(0, 1);
+    return Text;
+}
+
+Extended RangeValue(const std::string& Text, const char* Utf8What) {
+    Extended Value = 0;
+    if (!ReadReal(Text, Value)) Refuse(std::string(Utf8What) + " ist keine Zahl: " + Utf8(Text));
+    if (!std::isfinite(Value))
+        Refuse(std::string(Utf8What) + " ist zu gro\xC3\x9F, um damit zu rechnen: " + Utf8(Text));
+    return Value;
+}
+
+int DigitsOf(std::size_t Count) {
+    return int(std::to_string(Count).size());
+}
+
+}  // namespace
+
+std::vector<TSceneInputs> SeriesScenes(const TSeriesOptions& Options) {
+    std::vector<TSceneInputs> Scenes;
+    if (Options.Series == nullptr) {
+        Scenes.push_back(Options.Scene);
+    } else {
+        const Extended From = RangeValue(Options.From, "Der Anfang der Reihe");
+        const Extended To = RangeValue(Options.To, "Das Ende der Reihe");
+        const Extended Step = RangeValue(Options.Step, "Die Schrittweite der Reihe");
+        if (Step == 0) Refuse("Die Schrittweite der Reihe darf nicht 0 sein");
+        const Extended Steps = (To - From) / Step;
+        if (Steps < -StepSlack)
+            Refuse("Mit der Schrittweite " + Utf8(Options.Step) +
+                   " f\xC3\xBChrt die Reihe nicht von " + Utf8(Options.From) + " nach " +
+                   Utf8(Options.To));
+        if (!(Steps < MaxScenes))
+            Refuse("Die Reihe h\xC3\xA4tte mehr als " + std::to_string(MaxScenes) + " Szenen");
+        const long Count = std::max(0L, long(std::floor(Steps + StepSlack))) + 1;
+        const int Decimals = std::min({DecimalsOf(Options.From), DecimalsOf(Options.To),
+                                       DecimalsOf(Options.Step)}) < 0
+                                 ? -1
+                                 : std::max({DecimalsOf(Options.From), DecimalsOf(Options.To),
+                                             DecimalsOf(Options.Step)});
+        for (long i = 0; i < Count; ++i) {
+            TSceneInputs Scene = Options.Scene;
+            Scene.*Options.Series->Text = SeriesValueText(From + Extended(i) * Step, Decimals);
+            Scenes.push_back(Scene);
+        }
+    }
+    for (TSceneInputs& Scene : Scenes)
+        ReadSceneNumbers(Scene);
+    return Scenes;
+}
+
+void PrepareSeriesSurface(int Width, int Height) {
+    CreateDrawingSurface(Width, Height);
+    OpenGraphics("Courier", 10, 0);
+    UseColourPalette();
+}
+
+void SetUpSeriesScene(const TSceneInputs& Given) {
+    TSceneInputs Inputs = Given;
+    ReadSceneNumbers(Inputs);
+    ApplySceneInputs(Inputs);
+    // Every scene as a first start: no result texts of an earlier scene survive.
+    View.RaisingText.clear();
+    View.FlatteningText.clear();
+    View.TotalReflectionText.clear();
+    SetUpScene();
+}
+
+void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
+    const std::vector<TSceneInputs> Scenes = SeriesScenes(Options);
+    const bool ToStandardOutput = Options.TableFile == "-";
+    std::FILE* Table = ToStandardOutput ? stdout : std::fopen(Options.TableFile.c_str(), "wb");
+    if (Table == nullptr)
+        Refuse("Die Tabelle \xE2\x80\x9E" + Options.TableFile +
+               "\xE2\x80\x9C kann nicht angelegt werden: " + GermanFileReason(errno));
+    struct TClose {
+        std::FILE* File;
+        bool Own;
+        ~TClose() {
+            if (Own && File) std::fclose(File);
+        }
+    } Closer{Table, !ToStandardOutput};
+    auto Write = [&](const std::string& Line) {
+        if (std::fputs(Line.c_str(), Table) < 0)
+            Refuse("Die Tabelle \xE2\x80\x9E" + Options.TableFile +
+                   "\xE2\x80\x9C kann nicht geschrieben werden: " + GermanFileReason(errno));
+    };
+
+    Write(TableHeader());
+    PrepareSeriesSurface(Options.Width, Options.Height);
+    const int Digits = std::max(3, DigitsOf(Scenes.size()));
+    const bool ShowProgress = Progress != nullptr && Scenes.size() >= std::size_t(ProgressFrom);
+    for (std::size_t i = 0; i < Scenes.size(); ++i) {
+        const int Number = int(i) + 1;
+        if (ShowProgress) {
+            std::string Line =
+                "Szene " + std::to_string(Number) + " von " + std::to_string(Scenes.size());
+            if (Options.Series != nullptr)
+                Line += std::string(": ") + Options.Series->Name + " = " +
+                        Utf8(Scenes[i].*Options.Series->Text);
+            std::fprintf(Progress, "\r%-60s", Line.c_str());
+            std::fflush(Progress);
+        }
+        try {
+            SetUpSeriesScene(Scenes[i]);
+            Write(TableRow(Number));
+            std::fflush(Table);
+            if (Options.PictureBase.empty() && Options.ExactBase.empty()) continue;
+            DrawScene();
+            if (!Options.PictureBase.empty())
+                SaveSurface(FrameFileName(Options.PictureBase, Number, Digits, Options.Bitmap),
+                            Options.Bitmap);
+            if (!Options.ExactBase.empty()) {
+                // As the key "g": the exact image over the finished picture.
+                DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
+                SaveSurface(FrameFileName(Options.ExactBase, Number, Digits, Options.Bitmap),
+                            Options.Bitmap);
+            }
+        } catch (const ProgramError& Error) {
+            if (ShowProgress) std::fputs("\n", Progress);
+            if (Scenes.size() == 1) throw;
+            Refuse("Szene " + std::to_string(Number) + ": " + Error.what());
+        }
+    }
+    if (ShowProgress) std::fputs("\n", Progress);
+    if (!ToStandardOutput) {
+        Closer.File = nullptr;
+        if (std::fclose(Table) != 0)
+            Refuse("Die Tabelle \xE2\x80\x9E" + Options.TableFile +
+                   "\xE2\x80\x9C kann nicht geschrieben werden: " + GermanFileReason(errno));
+    }
+}
+
+int SeriesMain(const std::vector<std::string>& Arguments) {
+    TSeriesOptions Options;
+    std::string Message;
+    switch (ParseSeriesArguments(Arguments, Options, Message)) {
+        case TParseResult::Help:
+            std::fputs(Message.c_str(), stdout);
+            return 0;
+        case TParseResult::Failed:
+            std::fprintf(stderr, "%s: %s\n(--hilfe zeigt alle Optionen)\n", ToolName,
+                         Message.c_str());
+            return 2;
+        case TParseResult::Run:
+            break;
+    }
+    try {
+        RunSeries(Options, stderr);
+    } catch (const std::exception& Error) {
+        std::fprintf(stderr, "%s: %s\n", ToolName, Error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,79 @@
+// Sonnenuntergang-Serie: the CSV table, one row per scene.
+#include "companion/Serie.h"
+
+#include "graphics/Encoding.h"
+#include "scene/Scene.h"
+
+#include <charconv>
+
+namespace {
+
+std::string Utf8(const std::string& Cp1252Text) {
+    return FromCp1252(Cp1252Text).toStdString();
+}
+
+// A field of the CSV table: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(const std::string& Utf8Text) {
+    if (Utf8Text.find_first_of(",\"\r\n") == std::string::npos) return Utf8Text;
+    std::string Quoted = "\"";
+    for (char C : Utf8Text) {
+        if (C == '"') Quoted += '"';
+        Quoted += C;
+    }
+    return Quoted + "\"";
+}
+
+// An extended value with twelve significant digits, independent of the locale.
+std::string RealField(Extended Value) {
+    char Buffer[64];
+    const auto Written =
+        std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::general, 12);
+    return std::string(Buffer, Written.ptr);
+}
+
+}  // namespace
+
+std::string TableHeader() {
+    std::string Line = "szene";
+    for (const TAnswerOption& Answer : AnswerOptions)
+        Line += std::string(",") + Answer.Name;
+    for (const TNumberOption& Number : NumberOptions)
+        Line += std::string(",") + Number.Header;
+    Line +=
+        ",sonne_sichtbar,optische_hebung_text,abplattung_text,totalreflexion_text,"
+        "scheinbare_hoehe_grad,optische_hebung_grad,abplattung,totalreflexion_grad,"
+        "sonne_oben_zeile,sonne_mitte_zeile,sonne_unten_zeile,horizont_zeile\n";
+    return Line;
+}
+
+std::string TableRow(int SceneNumber) {
+    std::string Line = std::to_string(SceneNumber);
+    auto Add = [&Line](const std::string& Field) {
+        Line += ',';
+        Line += Field;
+    };
+    // The mode flags the answers gave (reflex and glitter path only at sea).
+    const TSceneModes Modes = ModesOf(SceneInputs);
+    for (const TAnswerOption& Answer : AnswerOptions)
+        Add(Modes.*Answer.Flag ? "j" : "n");
+    for (const TNumberOption& Number : NumberOptions)
+        Add(CsvField(Utf8(SceneInputs.*Number.Text)));
+    Add(SunSearch.SunVisible ? "1" : "0");
+    for (const std::string* Result :
+         {&View.RaisingText, &View.FlatteningText, &View.TotalReflectionText})
+        Add(CsvField(Utf8(*Result)));
+    // The sun's values only when the search found it.
+    auto AddSun = [&Add](const std::string& Field) {
+        Add(SunSearch.SunVisible ? Field : std::string());
+    };
+    AddSun(RealField(SunSearch.ApparentSunAltitude / DegreeFactor));
+    AddSun(RealField((SunSearch.ApparentSunAltitude - Scene.SunAltitude) / DegreeFactor));
+    AddSun(RealField(SunSearch.Flattening));
+    Add(RealField(SunSearch.TotalReflectionAngle / DegreeFactor));
+    AddSun(std::to_string(SunSearch.SunUpperRow));
+    AddSun(std::to_string(View.SunCentreRow));
+    AddSun(std::to_string(SunSearch.SunLowerRow));
+    Add(std::to_string(View.HorizonRow));
+    Line += '\n';
+    return Line;
+}
