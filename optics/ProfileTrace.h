@@ -58,9 +58,9 @@ struct TTraceRequest {
     bool DescentOnly = false;
     // m; when positive, the trace stops after this path length.
     Extended StopAtPath = 0;
-    // Largest error per step of v, of the bending (rad), of the index N0 D and of the height
-    // in units of 100 km. The default keeps the arrival elevation of the built-in profiles
-    // within 0.001" of the exact one.
+    // Largest error per step of v, of the bending (rad) and of the height in units of 100 km.
+    // The default keeps the arrival elevation of the built-in profiles within 0.001" of the
+    // exact one.
     Extended Tolerance = DefaultTraceTolerance;
 };
 
