@@ -7,7 +7,8 @@
 #   paragraphs                      -> BESCHREIBUNG
 #   Heading:                        -> a section of its own (Optionen -> OPTIONEN ...)
 #     TERM   explanation            -> one entry of the section, continued by lines
-#                                      indented further
+#                                      indented to the explanations' column (26)
+#       literal line                -> shown as it is (four blanks: an example)
 cmake_policy(SET CMP0007 NEW)  # empty lines are list elements too
 # EMULATOR: CMAKE_CROSSCOMPILING_EMULATOR, to run the program of a cross build.
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} --hilfe OUTPUT_VARIABLE Usage
@@ -18,12 +19,14 @@ if(NOT HelpResult EQUAL 0 OR NOT VersionResult EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --hilfe or --version failed: ${HelpResult} ${VersionResult}")
 endif()
 
-# One list element per line: semicolons and square brackets would split or join the
-# list's elements, so they travel as placeholders.
+# One list element per line: semicolons, square brackets and backslashes would split or
+# join the list's elements, so they travel as placeholders.
 string(ASCII 1 Semicolon)
 string(ASCII 2 Open)
 string(ASCII 3 Close)
+string(ASCII 4 Backslash)
 function(split_lines Text Out)
+  string(REPLACE "\\" "${Backslash}" Text "${Text}")
   string(REPLACE ";" "${Semicolon}" Text "${Text}")
   string(REPLACE "[" "${Open}" Text "${Text}")
   string(REPLACE "]" "${Close}" Text "${Text}")
@@ -42,7 +45,7 @@ endfunction()
 # A text for roff: backslashes escaped, the dashes of options as minus signs, no line
 # starting with a control character.
 function(roff Text Out)
-  string(REPLACE "\\" "\\e" Text "${Text}")
+  string(REPLACE "${Backslash}" "\\e" Text "${Text}")
   string(REGEX REPLACE "(^|[ (\"„])--" "\\1\\\\-\\\\-" Text "${Text}")
   string(REGEX REPLACE "(^|[ (\"„])-([A-Za-z])" "\\1\\\\-\\2" Text "${Text}")
   string(REGEX REPLACE "^([.'])" "\\\\&\\1" Text "${Text}")
@@ -53,7 +56,7 @@ endfunction()
 # An entry's term: options, keys and files in bold, every dash a minus sign, <values> in
 # italics.
 function(roff_term Text Out)
-  string(REPLACE "\\" "\\e" Text "${Text}")
+  string(REPLACE "${Backslash}" "\\e" Text "${Text}")
   string(REPLACE "-" "\\-" Text "${Text}")
   string(REGEX REPLACE "<([^>]*)>" "\\\\fI\\1\\\\fB" Text "${Text}")
   restore_placeholders("${Text}" Text)
@@ -90,21 +93,40 @@ string(APPEND Page ".SH \"ÜBERSICHT\"\n.B ${RoffName}\n${Arguments}\n")
 string(APPEND Page ".SH BESCHREIBUNG\n")
 
 set(Section "")      # heading of the current section
+set(Literal OFF)     # within lines shown as they are
+macro(end_literal)
+  if(Literal)
+    string(APPEND Page ".fi\n.RE\n")
+    set(Literal OFF)
+  endif()
+endmacro()
 set(Paragraph OFF)   # an empty line ends a paragraph
 list(REMOVE_AT Lines 0 1)
 foreach(Line IN LISTS Lines)
   if(Line STREQUAL "")
+    end_literal()
     set(Paragraph ON)
   elseif(Line MATCHES "^([^ ].*):$")
+    end_literal()
     upper_german("${CMAKE_MATCH_1}" Heading)
     set(Section "${Heading}")
     string(APPEND Page ".SH \"${Heading}\"\n")
     set(Paragraph OFF)
-  elseif(Line MATCHES "^   +([^ ].*)$")
-    # A line indented further continues the explanation of the entry above.
+  elseif(Line MATCHES "^                          ([^ ].*)$")
+    # A line indented to the explanations' column continues the entry above.
+    end_literal()
     roff("${CMAKE_MATCH_1}" Continued)
     string(APPEND Page "${Continued}\n")
+  elseif(Line MATCHES "^    (.*)$")
+    # A line indented by four blanks is shown as it is (an example of a command line).
+    if(NOT Literal)
+      string(APPEND Page ".PP\n.RS 4\n.nf\n")
+      set(Literal ON)
+    endif()
+    roff("${CMAKE_MATCH_1}" Text)
+    string(APPEND Page "${Text}\n")
   elseif(Line MATCHES "^  ([^ ]+( [^ ]+)*)(  +(.*))?$")
+    end_literal()
     # An entry: the term (words with single blanks between them), then at least two
     # blanks and the explanation, which may also begin on the next line.
     set(Term "${CMAKE_MATCH_1}")
@@ -122,6 +144,7 @@ foreach(Line IN LISTS Lines)
     endif()
     set(Paragraph OFF)
   else()
+    end_literal()
     if(Paragraph)
       string(APPEND Page ".PP\n")
       set(Paragraph OFF)
@@ -130,6 +153,8 @@ foreach(Line IN LISTS Lines)
     string(APPEND Page "${Text}\n")
   endif()
 endforeach()
+
+end_literal()
 
 # The copyright and the licence, from the version text.
 list(REMOVE_AT VersionLines 0)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "scene/SceneInputs.h"
+#include "shell/CommandLine.h"
 
 #include <cstdio>
 #include <string>
@@ -40,9 +41,10 @@ struct TNumberOption {
 // In the dialogue's order.
 extern const TNumberOption NumberOptions[7];
 
-// The tool's answer to an option's value (code page 1252): as in the dialogue, the last
-// character counts, and an empty value keeps the answer as it was.
-void TakeAnswer(const std::string& Value, char& Answer);
+// The tool's answer to an option's value: exactly j or n, in upper or lower case. Anything
+// else is refused (false; Answer stays), so that a script's "ja", "yes" or "1" is never
+// taken silently as a no, as the dialogue's last-character rule would take it.
+bool TakeAnswer(const std::string& Value, char& Answer);
 
 struct TSeriesOptions {
     // The scene as given: the dialogue's defaults, changed by the options.
@@ -59,12 +61,22 @@ struct TSeriesOptions {
     bool Bitmap = false;          // BMP instead of PNG
 };
 
-enum class TParseResult { Run, Help, Failed };
-// Reads the command line (Arguments[0] is the program). Help: Message is the help
-// text; Failed: Message says why (German, UTF-8).
-TParseResult ParseSeriesArguments(const std::vector<std::string>& Arguments,
-                                  TSeriesOptions& Options, std::string& Message);
+// The tool's command line as rows of the programs' option table (shell/CommandLine.h):
+// the scene's options that both programs take, then the tool's own, each taking its
+// value into Options.
+std::vector<TCommandOption> SeriesCommandOptions(TSeriesOptions& Options);
+// What the tool's --hilfe says around the options.
+const TProgramUsage& SeriesUsage();
+// Reads the command line (Arguments[0] is the program). Help: Message is the help text;
+// Version: the version text; Refused: why (German, UTF-8).
+TCommandLineResult ParseSeriesArguments(const std::vector<std::string>& Arguments,
+                                        TSeriesOptions& Options, std::string& Message);
 std::string SeriesHelpText();
+// Reads the command line and answers --hilfe, --version and a refused line
+// (AnswerCommandLine); true when the tool is to end with ExitCode, false when it runs
+// with Options. Needs no QApplication.
+bool SeriesCommandLineAnswered(const std::vector<std::string>& Arguments, TSeriesOptions& Options,
+                               int& ExitCode);
 
 // --- the series (SerieScenes.cpp) ---------------------------------------------------
 
@@ -84,8 +96,9 @@ void SetUpSeriesScene(const TSceneInputs& Inputs);
 // more than a few scenes. Throws ProgramError.
 void RunSeries(const TSeriesOptions& Options, std::FILE* Progress);
 
-// The main routine of the tool: parses, runs, reports; the exit code.
-int SeriesMain(const std::vector<std::string>& Arguments);
+// Runs the series and reports a failure (German, naming the file or number and the
+// reason) on standard error; the exit code: 0, or 1 after a failure.
+int RunSeriesReporting(const TSeriesOptions& Options);
 
 // --- the table (SerieTable.cpp) -----------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include "companion/Serie.h"
 
 #include "graphics/Encoding.h"
+#include "scene/SceneCommandLine.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,8 +41,10 @@ const TNumberOption NumberOptions[7] = {
      &TSceneInputs::FocalLengthText},
 };
 
-void TakeAnswer(const std::string& Value, char& Answer) {
-    if (!Value.empty()) Answer = Value.back();
+bool TakeAnswer(const std::string& Value, char& Answer) {
+    if (Value != "j" && Value != "J" && Value != "n" && Value != "N") return false;
+    Answer = Value[0];
+    return true;
 }
 
 namespace {
@@ -49,58 +52,6 @@ namespace {
 constexpr const char* ToolName = "Sonnenuntergang-Serie";
 constexpr int MinSurfaceSize = 100;   // pixels
 constexpr int MaxSurfaceSize = 8192;  // pixels
-constexpr int HelpIndent = 26;        // characters before an option's description
-constexpr int HelpWidth = 90;         // characters of a help line
-
-// The options besides the answers and the numbers.
-enum class TOptionKind { Series, From, To, Step, Size, Table, Pictures, Exact, Bitmap, Help };
-
-struct TOption {
-    const char* Name;
-    const char* ValueName;  // nullptr: a switch without a value
-    TOptionKind Kind;
-    const char* Help;  // German, UTF-8
-};
-const TOption OtherOptions[] = {
-    {"reihe", "Name", TOptionKind::Series,
-     "die Zahl, die die Reihe durchläuft: erdradius, temperatur, bodendruck, hoehe, "
-     "sonnenhoehe, wellenneigung oder brennweite (Vorgabe: sonnenhoehe)"},
-    {"von", "Wert", TOptionKind::From, "erster Wert der Reihe, in der Einheit der Zahl"},
-    {"bis", "Wert", TOptionKind::To, "letzter Wert der Reihe (eingeschlossen)"},
-    {"schritt", "Wert", TOptionKind::Step, "Schrittweite der Reihe"},
-    {"groesse", "BxH", TOptionKind::Size,
-     "Breite x Höhe der Zeichenfläche in Pixeln (Vorgabe: 1920x1080)"},
-    {"tabelle", "Datei", TOptionKind::Table,
-     "die CSV-Tabelle in diese Datei schreiben; - ist die Standardausgabe (Vorgabe: -)"},
-    {"bilder", "Präfix", TOptionKind::Pictures,
-     "das Bild jeder Szene mit seiner Beschriftung als <Präfix>001.png, <Präfix>002.png … "
-     "speichern"},
-    {"genau", "Präfix", TOptionKind::Exact,
-     "das Bild jeder Szene mit der genauen Form der Sonne (wie Taste \"g\") als "
-     "<Präfix>001.png … speichern"},
-    {"bmp", nullptr, TOptionKind::Bitmap, "Bilder als BMP statt als PNG speichern"},
-    {"hilfe", nullptr, TOptionKind::Help, "diese Hilfe zeigen (auch -h, --help)"},
-};
-
-// An option of the command line: exactly one of the three is set.
-struct TFound {
-    const TAnswerOption* Answer = nullptr;
-    const TNumberOption* Number = nullptr;
-    const TOption* Other = nullptr;
-    const char* Name() const { return Answer ? Answer->Name : Number ? Number->Name : Other->Name; }
-    bool TakesValue() const { return Other == nullptr || Other->ValueName != nullptr; }
-};
-
-bool FindOption(const std::string& Name, TFound& Found) {
-    const std::string Wanted = Name == "help" || Name == "h" ? "hilfe" : Name;
-    for (const TAnswerOption& Answer : AnswerOptions)
-        if (Wanted == Answer.Name) return Found.Answer = &Answer, true;
-    for (const TNumberOption& Number : NumberOptions)
-        if (Wanted == Number.Name) return Found.Number = &Number, true;
-    for (const TOption& Other : OtherOptions)
-        if (Wanted == Other.Name) return Found.Other = &Other, true;
-    return false;
-}
 
 const TNumberOption& SunAltitudeOption() {
     for (const TNumberOption& Number : NumberOptions)
@@ -110,6 +61,10 @@ const TNumberOption& SunAltitudeOption() {
 
 std::string Utf8(const std::string& Cp1252Text) {
     return FromCp1252(Cp1252Text).toStdString();
+}
+
+std::string Cp1252Of(const std::string& Utf8Text) {
+    return ToCp1252(QString::fromStdString(Utf8Text));
 }
 
 bool ParseSize(const std::string& Text, int& Width, int& Height) {
@@ -123,177 +78,152 @@ bool ParseSize(const std::string& Text, int& Width, int& Height) {
            Height >= MinSurfaceSize && Height <= MaxSurfaceSize;
 }
 
-// Takes the value of one option.
-bool TakeOption(const TFound& Option, const std::string& Utf8Value, TSeriesOptions& Result,
-                std::string& Message) {
-    const std::string Value = ToCp1252(QString::fromStdString(Utf8Value));
-    if (Option.Answer) {
-        TakeAnswer(Value, Result.Scene.*Option.Answer->Answer);
-        return true;
-    }
-    if (Option.Number) {
-        Result.Scene.*Option.Number->Text = Value;
-        return true;
-    }
-    switch (Option.Other->Kind) {
-        case TOptionKind::Series:
-            for (const TNumberOption& Number : NumberOptions)
-                if (Value == Number.Name) {
-                    Result.Series = &Number;
-                    return true;
-                }
-            Message = "Unbekannte Zahl f\xC3\xBCr --reihe: " + Utf8Value;
-            return false;
-        case TOptionKind::From:
-            Result.From = Value;
-            return true;
-        case TOptionKind::To:
-            Result.To = Value;
-            return true;
-        case TOptionKind::Step:
-            Result.Step = Value;
-            return true;
-        case TOptionKind::Size:
-            if (ParseSize(Utf8Value, Result.Width, Result.Height)) return true;
-            Message =
-                "Die Gr\xC3\xB6\xC3\x9F"
-                "e der Zeichenfl\xC3\xA4"
-                "che muss Breite x H\xC3\xB6he "
-                "sein, beide von " +
-                std::to_string(MinSurfaceSize) + " bis " + std::to_string(MaxSurfaceSize) +
-                " Pixel: " + Utf8Value;
-            return false;
-        case TOptionKind::Table:
-            Result.TableFile = Utf8Value;
-            return true;
-        case TOptionKind::Pictures:
-            Result.PictureBase = Utf8Value;
-            return true;
-        case TOptionKind::Exact:
-            Result.ExactBase = Utf8Value;
-            return true;
-        case TOptionKind::Bitmap:
-            Result.Bitmap = true;
-            return true;
-        case TOptionKind::Help:
-            return true;
-    }
-    return true;
-}
-
-// Utf8Text broken at blanks into lines of at most Width characters; the lines after the
-// first start after Indent blanks.
-std::string Wrapped(const std::string& Utf8Text, int Indent, int Width) {
-    const QStringList Words = QString::fromStdString(Utf8Text).split(' ', Qt::SkipEmptyParts);
-    QString Text;
-    int Column = Indent;
-    for (const QString& Word : Words) {
-        if (Column > Indent && Column + 1 + Word.size() > Width) {
-            Text += '\n' + QString(Indent, ' ');
-            Column = Indent;
-        } else if (Column > Indent) {
-            Text += ' ';
-            ++Column;
-        }
-        Text += Word;
-        Column += int(Word.size());
-    }
-    return Text.toStdString();
-}
-
-// One line of the help: "  --Name <Value>", padded, and the wrapped description.
-std::string HelpLine(const char* Name, const char* ValueName, const std::string& Help) {
-    std::string Left = std::string("  --") + Name;
-    if (ValueName) Left += std::string(" <") + ValueName + ">";
-    // Pad by characters, not bytes (the value names may hold umlauts).
-    const int Shown = QString::fromStdString(Left).size();
-    Left += std::string(std::size_t(std::max(2, HelpIndent - Shown)), ' ');
-    return Left + Wrapped(Help, HelpIndent, HelpWidth) + "\n";
+// An option that keeps its value (code page 1252 or UTF-8) in a text of the options.
+TCommandOption TextOption(const char* Name, const char* ValueName, const char* Help,
+                          std::string& Text, bool Cp1252) {
+    return {Name, ValueName, Help, [&Text, Cp1252](const std::string& Value) {
+                Text = Cp1252 ? Cp1252Of(Value) : Value;
+                return std::string();
+            }};
 }
 
 }  // namespace
 
-std::string SeriesHelpText() {
-    std::string Text =
-        std::string("Aufruf: ") + ToolName +
-        " [Optionen]\n\n"
-        "Berechnet den Sonnenuntergang wie das Programm Sonnenuntergang, aber ohne Fenster:\n"
-        "eine Szene oder eine Reihe von Szenen, in der eine der sieben Zahlen von --von bis\n"
-        "--bis in Schritten von --schritt l\xC3\xA4uft. Jede Szene gibt eine Zeile der "
-        "CSV-Tabelle\n"
-        "und auf Wunsch nummerierte Bilder (die Einzelbilder eines Films).\n"
-        "Antworten: j oder J ist ja, alles andere nein. Zahlen: Dezimalpunkt oder -komma.\n\n"
-        "Optionen:\n";
+std::vector<TCommandOption> SeriesCommandOptions(TSeriesOptions& Result) {
+    // The scene's options that both programs take, then the tool's own.
+    std::vector<TCommandOption> Options = SceneOptions();
     const TSceneInputs& Defaults = DefaultSceneInputs();
     for (const TAnswerOption& Answer : AnswerOptions)
-        Text += HelpLine(Answer.Name, "j/n",
-                         std::string(Answer.Help) + " (Vorgabe: " + Defaults.*Answer.Answer + ")");
+        Options.push_back({Answer.Name, "j/n",
+                           std::string(Answer.Help) + " (Vorgabe: " + Defaults.*Answer.Answer + ")",
+                           [&Result, &Answer](const std::string& Value) {
+                               if (TakeAnswer(Value, Result.Scene.*Answer.Answer))
+                                   return std::string();
+                               return std::string("Die Antwort f\xC3\xBCr --") + Answer.Name +
+                                      " muss j oder n sein (auch J oder N): " + Value;
+                           }});
     for (const TNumberOption& Number : NumberOptions)
-        Text +=
-            HelpLine(Number.Name, Number.Unit,
-                     std::string(Number.Help) + " (Vorgabe: " + Utf8(Defaults.*Number.Text) + ")");
-    for (const TOption& Other : OtherOptions)
-        Text += HelpLine(Other.Name, Other.ValueName, Other.Help);
-    Text +=
-        "\nBeispiel: 41 Szenen von -1 bis 1 Grad Sonnenh\xC3\xB6he, Tabelle und Bilder:\n"
-        "  " +
-        std::string(ToolName) +
-        " --reihe sonnenhoehe --von -1 --bis 1 --schritt 0.05 \\\n"
-        "      --tabelle untergang.csv --bilder bilder/frame\n";
-    return Text;
+        Options.push_back(
+            {Number.Name, Number.Unit,
+             std::string(Number.Help) + " (Vorgabe: " + Utf8(Defaults.*Number.Text) + ")",
+             [&Result, &Number](const std::string& Value) {
+                 Result.Scene.*Number.Text = Cp1252Of(Value);
+                 return std::string();
+             }});
+    Options.push_back({"reihe", "Name",
+                       "die Zahl, die die Reihe durchläuft: erdradius, temperatur, bodendruck, "
+                       "hoehe, sonnenhoehe, wellenneigung oder brennweite (Vorgabe: sonnenhoehe)",
+                       [&Result](const std::string& Value) {
+                           for (const TNumberOption& Number : NumberOptions)
+                               if (Value == Number.Name) {
+                                   Result.Series = &Number;
+                                   return std::string();
+                               }
+                           return "Unbekannte Zahl f\xC3\xBCr --reihe: " + Value;
+                       }});
+    Options.push_back(TextOption("von", "Wert", "erster Wert der Reihe, in der Einheit der Zahl",
+                                 Result.From, true));
+    Options.push_back(
+        TextOption("bis", "Wert", "letzter Wert der Reihe (eingeschlossen)", Result.To, true));
+    Options.push_back(TextOption("schritt", "Wert", "Schrittweite der Reihe", Result.Step, true));
+    Options.push_back({"groesse", "BxH",
+                       "Breite x Höhe der Zeichenfläche in Pixeln (Vorgabe: 1920x1080)",
+                       [&Result](const std::string& Value) {
+                           if (ParseSize(Value, Result.Width, Result.Height)) return std::string();
+                           return "Die Gr\xC3\xB6\xC3\x9F"
+                                  "e der Zeichenfl\xC3\xA4"
+                                  "che muss Breite x H\xC3\xB6he sein, beide von " +
+                                  std::to_string(MinSurfaceSize) + " bis " +
+                                  std::to_string(MaxSurfaceSize) + " Pixel: " + Value;
+                       }});
+    Options.push_back(TextOption(
+        "tabelle", "Datei",
+        "die CSV-Tabelle in diese Datei schreiben; - ist die Standardausgabe (Vorgabe: -)",
+        Result.TableFile, false));
+    Options.push_back(TextOption("bilder", "Präfix",
+                                 "das Bild jeder Szene mit seiner Beschriftung als "
+                                 "<Präfix>001.png, <Präfix>002.png … speichern",
+                                 Result.PictureBase, false));
+    Options.push_back(TextOption("genau", "Präfix",
+                                 "das Bild jeder Szene mit der genauen Form der Sonne (wie Taste "
+                                 "\"g\") als <Präfix>001.png … speichern",
+                                 Result.ExactBase, false));
+    Options.push_back(
+        {"bmp", nullptr, "Bilder als BMP statt als PNG speichern", [&Result](const std::string&) {
+             Result.Bitmap = true;
+             return std::string();
+         }});
+    return Options;
 }
 
-TParseResult ParseSeriesArguments(const std::vector<std::string>& Arguments, TSeriesOptions& Result,
-                                  std::string& Message) {
-    bool SeriesGiven = false;
-    for (std::size_t i = 1; i < Arguments.size(); ++i) {
-        const std::string& Argument = Arguments[i];
-        std::string Name;
-        if (Argument.starts_with("--"))
-            Name = Argument.substr(2);
-        else if (Argument == "-h")
-            Name = "h";
-        else {
-            Message = "Unerwartetes Argument: " + Argument;
-            return TParseResult::Failed;
-        }
-        std::string Value;
-        bool ValueGiven = false;
-        if (const std::size_t Equals = Name.find('='); Equals != std::string::npos) {
-            Value = Name.substr(Equals + 1);
-            Name.erase(Equals);
-            ValueGiven = true;
-        }
-        TFound Option;
-        if (!FindOption(Name, Option)) {
-            Message = "Unbekannte Option: --" + Name;
-            return TParseResult::Failed;
-        }
-        if (Option.Other && Option.Other->Kind == TOptionKind::Help)
-            return Message = SeriesHelpText(), TParseResult::Help;
-        if (!Option.TakesValue() && ValueGiven) {
-            Message = std::string("Die Option --") + Option.Name() + " hat keinen Wert";
-            return TParseResult::Failed;
-        }
-        if (Option.TakesValue() && !ValueGiven) {
-            if (i + 1 == Arguments.size()) {
-                Message = std::string("Der Option --") + Option.Name() + " fehlt ihr Wert";
-                return TParseResult::Failed;
-            }
-            Value = Arguments[++i];
-        }
-        if (!TakeOption(Option, Value, Result, Message)) return TParseResult::Failed;
-        SeriesGiven = SeriesGiven || (Option.Other && (Option.Other->Kind == TOptionKind::From ||
-                                                       Option.Other->Kind == TOptionKind::To ||
-                                                       Option.Other->Kind == TOptionKind::Step ||
-                                                       Option.Other->Kind == TOptionKind::Series));
-    }
+const TProgramUsage& SeriesUsage() {
+    static const TProgramUsage Usage{
+        ToolName,
+        "die Szenen von Sonnenuntergang ohne Fenster, als CSV-Tabelle und nummerierte Bilder",
+        "[Optionen]",
+        "Berechnet den Sonnenuntergang wie das Programm Sonnenuntergang, aber ohne Fenster: eine\n"
+        "Szene oder eine Reihe von Szenen, in der eine der sieben Zahlen von --von bis --bis in\n"
+        "Schritten von --schritt läuft. Jede Szene gibt eine Zeile der CSV-Tabelle und auf Wunsch\n"
+        "nummerierte Bilder (die Einzelbilder eines Films).\n"
+        "\n"
+        "Antworten: j oder n (auch J oder N), nichts anderes. Zahlen wie im Dialog, mit\n"
+        "Dezimalpunkt oder -komma; die Tabelle schreibt sie mit Dezimalpunkt, so wie sie gelesen\n"
+        "wurden, und den Erdradius auch so, wie ihn die Datenzeile der Taste d schreibt.",
+        {
+            {"Beispiel",
+             {},
+             "41 Szenen von -1 bis 1 Grad Sonnenhöhe, Tabelle und Bilder:\n"
+             "Sonnenuntergang-Serie --reihe sonnenhoehe --von -1 --bis 1 --schritt 0.05 \\\n"
+             "    --tabelle untergang.csv --bilder bilder/frame"},
+            {"Rückgabewert",
+             {
+                 {"0",
+                  "alle Szenen berechnet, Tabelle und Bilder geschrieben (auch nach --hilfe "
+                  "und --version)"},
+                 {"1",
+                  "eine Zahl abgelehnt oder eine Datei nicht geschrieben; die Meldung nennt "
+                  "sie und den Grund"},
+                 {"2", "eine unbekannte Option oder ein falscher Wert auf der Befehlszeile"},
+             }},
+            {"Siehe auch",
+             {
+                 {"Sonnenuntergang", "das Programm mit seinem Fenster, den Fragen und den Tasten"},
+             }},
+        },
+    };
+    return Usage;
+}
+
+std::string SeriesHelpText() {
+    TSeriesOptions Unused;
+    return UsageText(SeriesUsage(), SeriesCommandOptions(Unused));
+}
+
+TCommandLineResult ParseSeriesArguments(const std::vector<std::string>& Arguments,
+                                        TSeriesOptions& Result, std::string& Message) {
+    const TCommandLineResult Read =
+        ReadCommandLine(Arguments, SeriesCommandOptions(Result), Message);
+    if (Read == TCommandLineResult::Help) Message = SeriesHelpText();
+    if (Read == TCommandLineResult::Version) Message = VersionText(ToolName);
+    if (Read != TCommandLineResult::Run) return Read;
+    const bool SeriesGiven = Result.Series != nullptr || !Result.From.empty() ||
+                             !Result.To.empty() || !Result.Step.empty();
     if (SeriesGiven) {
         if (Result.From.empty() || Result.To.empty() || Result.Step.empty()) {
             Message = "Eine Reihe braucht --von, --bis und --schritt";
-            return TParseResult::Failed;
+            return TCommandLineResult::Refused;
         }
         if (Result.Series == nullptr) Result.Series = &SunAltitudeOption();
     }
-    return TParseResult::Run;
+    return TCommandLineResult::Run;
+}
+
+bool SeriesCommandLineAnswered(const std::vector<std::string>& Arguments, TSeriesOptions& Options,
+                               int& ExitCode) {
+    std::string Message;
+    const TCommandLineResult Result = ParseSeriesArguments(Arguments, Options, Message);
+    if (Result == TCommandLineResult::Run) return false;
+    TSeriesOptions Unused;
+    ExitCode = AnswerCommandLine(Result, Message, SeriesUsage(), SeriesCommandOptions(Unused));
+    return true;
 }

@@ -5,8 +5,12 @@
 #include "graphics/Encoding.h"
 #include "graphics/KernGraf.h"
 #include "graphics/ModulGraf.h"
+#include "graphics/SafeFile.h"
 #include "graphics/Surface.h"
 #include "scene/Scene.h"
+
+#include <QFile>
+#include <QString>
 
 #include <algorithm>
 #include <cerrno>
@@ -118,27 +122,55 @@ void SetUpSeriesScene(const TSceneInputs& Given) {
     SetUpScene();
 }
 
+namespace {
+
+// Where the table goes: a file written safely (complete or not at all, an earlier table
+// kept until then), or standard output. Every write is checked; a failure names the file
+// and the reason.
+class TTableOutput {
+public:
+    explicit TTableOutput(const std::string& FileName)
+        : ToStandardOutput(FileName == "-"), Name(FileName) {
+        if (ToStandardOutput) return;
+        if (const int Error =
+                OpenSafeFile(QFile::encodeName(QString::fromStdString(Name)).toStdString(), File))
+            Fail("angelegt", Error);
+    }
+    void Write(const std::string& Text) {
+        if (ToStandardOutput) {
+            errno = 0;
+            const bool Written = std::fwrite(Text.data(), 1, Text.size(), stdout) == Text.size();
+            // Row by row, so that a long series can be followed.
+            if (std::fflush(stdout) != 0 || !Written || std::ferror(stdout))
+                Fail("geschrieben", errno != 0 ? errno : EIO);
+        } else if (const int Error = WriteSafeFile(File, Text.data(), Text.size())) {
+            Fail("geschrieben", Error);
+        }
+    }
+    // The table gets its name (replacing an earlier one) only now.
+    void Finish() {
+        if (ToStandardOutput) return;
+        if (const int Error = CommitSafeFile(File)) Fail("geschrieben", Error);
+    }
+
+private:
+    [[noreturn]] void Fail(const char* What, int Error) const {
+        Refuse((ToStandardOutput ? std::string("Die Standardausgabe")
+                                 : "Die Tabelle \xE2\x80\x9E" + Name + "\xE2\x80\x9C") +
+               " kann nicht " + What + " werden: " + GermanFileReason(Error));
+    }
+    const bool ToStandardOutput;
+    const std::string Name;  // UTF-8
+    TSafeFile File;
+};
+
+}  // namespace
+
 void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
     const std::vector<TSceneInputs> Scenes = SeriesScenes(Options);
-    const bool ToStandardOutput = Options.TableFile == "-";
-    std::FILE* Table = ToStandardOutput ? stdout : std::fopen(Options.TableFile.c_str(), "wb");
-    if (Table == nullptr)
-        Refuse("Die Tabelle \xE2\x80\x9E" + Options.TableFile +
-               "\xE2\x80\x9C kann nicht angelegt werden: " + GermanFileReason(errno));
-    struct TClose {
-        std::FILE* File;
-        bool Own;
-        ~TClose() {
-            if (Own && File) std::fclose(File);
-        }
-    } Closer{Table, !ToStandardOutput};
-    auto Write = [&](const std::string& Line) {
-        if (std::fputs(Line.c_str(), Table) < 0)
-            Refuse("Die Tabelle \xE2\x80\x9E" + Options.TableFile +
-                   "\xE2\x80\x9C kann nicht geschrieben werden: " + GermanFileReason(errno));
-    };
+    TTableOutput Table(Options.TableFile);
 
-    Write(TableHeader());
+    Table.Write(TableHeader());
     PrepareSeriesSurface(Options.Width, Options.Height);
     const int Digits = std::max(3, DigitsOf(Scenes.size()));
     const bool ShowProgress = Progress != nullptr && Scenes.size() >= std::size_t(ProgressFrom);
@@ -155,8 +187,7 @@ void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
         }
         try {
             SetUpSeriesScene(Scenes[i]);
-            Write(TableRow(Number));
-            std::fflush(Table);
+            Table.Write(TableRow(Number));
             if (Options.PictureBase.empty() && Options.ExactBase.empty()) continue;
             DrawScene();
             if (!Options.PictureBase.empty())
@@ -175,28 +206,10 @@ void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
         }
     }
     if (ShowProgress) std::fputs("\n", Progress);
-    if (!ToStandardOutput) {
-        Closer.File = nullptr;
-        if (std::fclose(Table) != 0)
-            Refuse("Die Tabelle \xE2\x80\x9E" + Options.TableFile +
-                   "\xE2\x80\x9C kann nicht geschrieben werden: " + GermanFileReason(errno));
-    }
+    Table.Finish();
 }
 
-int SeriesMain(const std::vector<std::string>& Arguments) {
-    TSeriesOptions Options;
-    std::string Message;
-    switch (ParseSeriesArguments(Arguments, Options, Message)) {
-        case TParseResult::Help:
-            std::fputs(Message.c_str(), stdout);
-            return 0;
-        case TParseResult::Failed:
-            std::fprintf(stderr, "%s: %s\n(--hilfe zeigt alle Optionen)\n", ToolName,
-                         Message.c_str());
-            return 2;
-        case TParseResult::Run:
-            break;
-    }
+int RunSeriesReporting(const TSeriesOptions& Options) {
     try {
         RunSeries(Options, stderr);
     } catch (const std::exception& Error) {

@@ -2,6 +2,7 @@
 #include "companion/Serie.h"
 
 #include "graphics/Encoding.h"
+#include "graphics/ModulGraf.h"
 #include "scene/Scene.h"
 
 #include <charconv>
@@ -31,6 +32,20 @@ std::string RealField(Extended Value) {
     return std::string(Buffer, Written.ptr);
 }
 
+// A number of the scene as the dialogue read it from its text, in the dialogue's unit,
+// with a decimal point and the fewest digits that read back as the same value ("15,5"
+// gives 15.5); empty for a number the start does not ask (the wave slope without the
+// glitter path).
+std::string InputField(const TNumberOption& Option) {
+    for (const TSceneNumber& Number : SceneNumbers)
+        if (Number.Text == Option.Text && !NumberAsked(SceneInputs, Number)) return {};
+    Extended Value = 0;
+    if (!ReadReal(SceneInputs.*Option.Text, Value)) return {};  // not reached: a scene was set up
+    char Buffer[64];
+    const auto Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+    return std::string(Buffer, Written.ptr);
+}
+
 }  // namespace
 
 std::string TableHeader() {
@@ -40,7 +55,7 @@ std::string TableHeader() {
     for (const TNumberOption& Number : NumberOptions)
         Line += std::string(",") + Number.Header;
     Line +=
-        ",sonne_sichtbar,optische_hebung_text,abplattung_text,totalreflexion_text,"
+        ",sonne_sichtbar,erdradius_text,optische_hebung_text,abplattung_text,totalreflexion_text,"
         "scheinbare_hoehe_grad,optische_hebung_grad,abplattung,totalreflexion_grad,"
         "sonne_oben_zeile,sonne_mitte_zeile,sonne_unten_zeile,horizont_zeile\n";
     return Line;
@@ -57,11 +72,12 @@ std::string TableRow(int SceneNumber) {
     for (const TAnswerOption& Answer : AnswerOptions)
         Add(Modes.*Answer.Flag ? "j" : "n");
     for (const TNumberOption& Number : NumberOptions)
-        Add(CsvField(Utf8(SceneInputs.*Number.Text)));
+        Add(InputField(Number));
     Add(SunSearch.SunVisible ? "1" : "0");
-    for (const std::string* Result :
-         {&View.RaisingText, &View.FlatteningText, &View.TotalReflectionText})
-        Add(CsvField(Utf8(*Result)));
+    // The texts of the data log's fields 2 to 5 (key "d"), exactly as it writes them.
+    for (const std::string* Text : {&SceneInputs.EarthRadiusText, &View.RaisingText,
+                                    &View.FlatteningText, &View.TotalReflectionText})
+        Add(CsvField(Utf8(*Text)));
     // The sun's values only when the search found it.
     auto AddSun = [&Add](const std::string& Field) {
         Add(SunSearch.SunVisible ? Field : std::string());

@@ -34,6 +34,7 @@ expected=(
   usr/bin/Sonnenuntergang-Serie
   usr/share/sonnenuntergang/Sonnenuntergang.txt
   usr/share/man/man1/Sonnenuntergang.1
+  usr/share/man/man1/Sonnenuntergang-Serie.1
   usr/share/applications/de.sonnenuntergang.sonnenuntergang.desktop
   usr/share/icons/hicolor/scalable/apps/de.sonnenuntergang.sonnenuntergang.svg
   usr/share/icons/hicolor/128x128/apps/de.sonnenuntergang.sonnenuntergang.png

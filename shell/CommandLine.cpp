@@ -159,6 +159,11 @@ std::string UsageText(const TProgramUsage& Usage, const std::vector<TCommandOpti
         Text += std::string("\n") + Section.Heading + ":\n";
         for (const TUsageItem& Item : Section.Items)
             Text += ItemLines(std::string("  ") + Item.Term, Item.Text);
+        if (Section.Literal != nullptr) {
+            const QStringList Lines = QString::fromUtf8(Section.Literal).split('\n');
+            for (const QString& Line : Lines)
+                Text += (Line.isEmpty() ? QString() : "    " + Line).toStdString() + "\n";
+        }
     }
     return Text;
 }
@@ -172,17 +177,12 @@ std::string VersionText(const char* ProgramName) {
            "Es gibt KEINE GARANTIE, soweit gesetzlich zul\xC3\xA4ssig.\n";
 }
 
-bool CommandLineAnswered(const std::vector<std::string>& Arguments,
-                         const std::vector<TCommandOption>& Options, const TProgramUsage& Usage,
-                         int& ExitCode) {
-    std::string Message;
-    const TCommandLineResult Result = ReadCommandLine(Arguments, Options, Message);
-    if (Result == TCommandLineResult::Run) return false;
+int AnswerCommandLine(TCommandLineResult Result, const std::string& Message,
+                      const TProgramUsage& Usage, const std::vector<TCommandOption>& Options) {
     if (Result == TCommandLineResult::Refused) {
         std::fprintf(stderr, "%s: %s\n(--hilfe zeigt alle Optionen)\n", Usage.Name,
                      Message.c_str());
-        ExitCode = 2;
-        return true;
+        return 2;
     }
     const std::string Text =
         Result == TCommandLineResult::Help ? UsageText(Usage, Options) : VersionText(Usage.Name);
@@ -194,10 +194,18 @@ bool CommandLineAnswered(const std::vector<std::string>& Arguments,
     if (!Written || !Flushed || std::ferror(stdout)) {
         std::fprintf(stderr, "%s: Die Standardausgabe kann nicht geschrieben werden: %s\n",
                      Usage.Name, GermanFileReason(!Written ? WriteError : errno).c_str());
-        ExitCode = 1;
-        return true;
+        return 1;
     }
-    ExitCode = 0;
+    return 0;
+}
+
+bool CommandLineAnswered(const std::vector<std::string>& Arguments,
+                         const std::vector<TCommandOption>& Options, const TProgramUsage& Usage,
+                         int& ExitCode) {
+    std::string Message;
+    const TCommandLineResult Result = ReadCommandLine(Arguments, Options, Message);
+    if (Result == TCommandLineResult::Run) return false;
+    ExitCode = AnswerCommandLine(Result, Message, Usage, Options);
     return true;
 }
 

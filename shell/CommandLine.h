@@ -28,6 +28,9 @@ struct TUsageItem {
 struct TUsageSection {
     const char* Heading;  // e.g. "Dateien" (shown with a colon)
     std::vector<TUsageItem> Items;
+    // Instead of items: lines shown as they are (an example of a command line), each
+    // indented by four blanks; the manual page keeps them unfilled. nullptr: items.
+    const char* Literal = nullptr;
 };
 struct TProgramUsage {
     const char* Name;         // the program's name, as on the command line
@@ -53,11 +56,14 @@ std::string UsageText(const TProgramUsage& Usage, const std::vector<TCommandOpti
 // the licence.
 std::string VersionText(const char* ProgramName);
 
-// Reads the command line and answers what ends the program before it starts: --hilfe
-// and --version print their text on standard output (exit code 0), a refused command
-// line prints why on standard error (exit code 2); a text that cannot be written whole
-// (standard output on a full disk) gives a German message and exit code 1. True when the
-// program is to end with ExitCode; false when it runs.
+// Answers what ends the program before it starts: --hilfe and --version print their text
+// on standard output (exit code 0), a refused command line prints Message on standard
+// error (exit code 2); a text that cannot be written whole (standard output on a full
+// disk) gives a German message and exit code 1. Returns the exit code; Result is not Run.
+int AnswerCommandLine(TCommandLineResult Result, const std::string& Message,
+                      const TProgramUsage& Usage, const std::vector<TCommandOption>& Options);
+// ReadCommandLine, then AnswerCommandLine unless the program runs. True when the program is
+// to end with ExitCode; false when it runs.
 bool CommandLineAnswered(const std::vector<std::string>& Arguments,
                          const std::vector<TCommandOption>& Options, const TProgramUsage& Usage,
                          int& ExitCode);

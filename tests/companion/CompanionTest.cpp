@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -95,7 +96,8 @@ std::string RunTool(std::vector<std::string> Arguments) {
     Arguments.insert(Arguments.begin(), "Sonnenuntergang-Serie");
     TSeriesOptions Options;
     std::string Message;
-    if (ParseSeriesArguments(Arguments, Options, Message) != TParseResult::Run) return Message;
+    if (ParseSeriesArguments(Arguments, Options, Message) != TCommandLineResult::Run)
+        return Message;
     try {
         RunSeries(Options, nullptr);
     } catch (const ProgramError& Error) {
@@ -202,7 +204,8 @@ TEST_P(CompanionRefusal, RefusesWithTheMessage) {
     Arguments.insert(Arguments.begin(), "Sonnenuntergang-Serie");
     TSeriesOptions Options;
     std::string Message;
-    ASSERT_EQ(ParseSeriesArguments(Arguments, Options, Message), TParseResult::Run) << Message;
+    ASSERT_EQ(ParseSeriesArguments(Arguments, Options, Message), TCommandLineResult::Run)
+        << Message;
     try {
         SeriesScenes(Options);
         ADD_FAILURE() << "not refused";
@@ -256,7 +259,7 @@ TEST(Companion, TheSlopeIsNotReadWithoutTheGlitterPath) {
         Arguments.insert(Arguments.begin(), "Sonnenuntergang-Serie");
         TSeriesOptions Parsed;
         std::string Message;
-        ASSERT_EQ(ParseSeriesArguments(Arguments, Parsed, Message), TParseResult::Run);
+        ASSERT_EQ(ParseSeriesArguments(Arguments, Parsed, Message), TCommandLineResult::Run);
         EXPECT_NO_THROW(SeriesScenes(Parsed));
     }
 }
@@ -264,7 +267,7 @@ TEST(Companion, TheSlopeIsNotReadWithoutTheGlitterPath) {
 TEST(Companion, CommandLineMistakesAreNamed) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> Cases = {
         {{"--sonnenhohe", "1"}, "Unbekannte Option: --sonnenhohe"},
-        {{"--brennweite"}, "Der Option --brennweite fehlt ihr Wert"},
+        {{"--brennweite"}, "Die Option --brennweite braucht einen Wert (mm)"},
         {{"--bmp=ja"}, "Die Option --bmp hat keinen Wert"},
         {{"frame"}, "Unerwartetes Argument: frame"},
         {{"--reihe", "zeit"}, "Unbekannte Zahl für --reihe: zeit"},
@@ -278,7 +281,7 @@ TEST(Companion, CommandLineMistakesAreNamed) {
         Arguments.insert(Arguments.begin(), "Sonnenuntergang-Serie");
         TSeriesOptions Parsed;
         std::string Message;
-        EXPECT_EQ(ParseSeriesArguments(Arguments, Parsed, Message), TParseResult::Failed);
+        EXPECT_EQ(ParseSeriesArguments(Arguments, Parsed, Message), TCommandLineResult::Refused);
         EXPECT_EQ(Message, Expected);
     }
 }
@@ -288,13 +291,15 @@ TEST(Companion, HelpListsEveryOptionWithItsDefault) {
     std::string Message;
     for (const char* Help : {"--help", "--hilfe", "-h"}) {
         ASSERT_EQ(ParseSeriesArguments({"Sonnenuntergang-Serie", Help}, Parsed, Message),
-                  TParseResult::Help);
+                  TCommandLineResult::Help);
         EXPECT_EQ(Message, SeriesHelpText());
     }
-    for (const char* Option :
-         {"farbig", "homogen", "meer", "reflex", "schwert", "reihe", "von", "bis", "schritt",
-          "groesse", "tabelle", "bilder", "genau", "bmp", "hilfe"})
+    for (const char* Option : {"farbig", "homogen", "meer", "reflex", "schwert", "reihe", "von",
+                               "bis", "schritt", "groesse", "tabelle", "bilder", "genau", "bmp"})
         EXPECT_THAT(Message, testing::HasSubstr(std::string("--") + Option + " ")) << Option;
+    EXPECT_THAT(Message, testing::HasSubstr("--hilfe, --help, -h "));
+    EXPECT_THAT(Message, testing::HasSubstr("--version "));
+    EXPECT_THAT(Message, testing::HasSubstr("--farbig <j/n>"));
     for (const TNumberOption& Option : NumberOptions)
         EXPECT_THAT(Message, testing::HasSubstr(std::string("--") + Option.Name + " <"))
             << Option.Name;
@@ -312,7 +317,7 @@ std::vector<std::string> SeriesTexts(std::vector<std::string> Options,
     Options.insert(Options.begin(), "Sonnenuntergang-Serie");
     TSeriesOptions Parsed;
     std::string Message;
-    EXPECT_EQ(ParseSeriesArguments(Options, Parsed, Message), TParseResult::Run) << Message;
+    EXPECT_EQ(ParseSeriesArguments(Options, Parsed, Message), TCommandLineResult::Run) << Message;
     std::vector<std::string> Texts;
     for (const TSceneInputs& Scene : SeriesScenes(Parsed))
         Texts.push_back(Scene.*Text);
@@ -357,19 +362,24 @@ TEST(Companion, TableHeaderAndRows) {
     EXPECT_EQ(TableHeader(),
               "szene,farbig,homogen,meer,reflex,schwert,erdradius_km,temperatur_c,"
               "bodendruck_mbar,hoehe_m,sonnenhoehe_grad,wellenneigung_grad,brennweite_mm,"
-              "sonne_sichtbar,optische_hebung_text,abplattung_text,totalreflexion_text,"
-              "scheinbare_hoehe_grad,optische_hebung_grad,abplattung,totalreflexion_grad,"
-              "sonne_oben_zeile,sonne_mitte_zeile,sonne_unten_zeile,horizont_zeile\n");
+              "sonne_sichtbar,erdradius_text,optische_hebung_text,abplattung_text,"
+              "totalreflexion_text,scheinbare_hoehe_grad,optische_hebung_grad,abplattung,"
+              "totalreflexion_grad,sonne_oben_zeile,sonne_mitte_zeile,sonne_unten_zeile,"
+              "horizont_zeile\n");
     const std::string Header = TableHeader();
 
-    // The default scene, its earth radius typed with a comma (the field is quoted).
+    // The default scene, its earth radius and temperature typed with a comma: the number
+    // columns hold the numbers as read, with a point; the earth radius's text, as the
+    // data log writes it, is kept (quoted, for its comma).
     PrepareSeriesSurface(800, 600);
     TSceneInputs Inputs = DefaultSceneInputs();
     Inputs.EarthRadiusText = "6370,5";
+    Inputs.TemperatureText = "15,5";
     SetUpSeriesScene(Inputs);
     ASSERT_TRUE(SunSearch.SunVisible);
     const std::string Row = TableRow(7);
-    EXPECT_EQ(Row.substr(0, Row.find(",1,")), "7,j,n,j,n,j,\"6370,5\",0,1013,2,0.2,5,200");
+    EXPECT_EQ(Row.substr(0, Row.find(",1,")), "7,j,n,j,n,j,6370.5,15.5,1013,2,0.2,5,200");
+    EXPECT_EQ(Column(Header, Row, "erdradius_text"), "6370,5");
     EXPECT_EQ(CsvFields(Row).size(), CsvFields(Header).size());
     EXPECT_EQ(Column(Header, Row, "optische_hebung_text"), View.RaisingText);
     EXPECT_EQ(Column(Header, Row, "abplattung_text"), View.FlatteningText);
@@ -445,6 +455,99 @@ TEST(Companion, FileFaultsNameTheFileAndTheReason) {
                        Base + "/frame"}),
               "Die Bilddatei „" + Base +
                   "/frame001.png“ kann nicht geschrieben werden: Das ist ein Verzeichnis");
+}
+
+// --- strict where a script needs it -------------------------------------------------
+
+struct TAnswerCase {
+    const char* Name;
+    std::string Value;
+    bool Taken;
+};
+
+const TAnswerCase AnswerCases[] = {
+    {"j", "j", true},       {"J", "J", true},          {"n", "n", true},
+    {"N", "N", true},       {"Ja", "ja", false},       {"Yes", "yes", false},
+    {"One", "1", false},    {"True", "true", false},   {"Nein", "nein", false},
+    {"Empty", "", false},   {"Blank", "j ", false},    {"Twice", "jj", false},
+    {"Umlaut", "ä", false}, {"Yorkshire", "y", false},
+};
+
+class CompanionAnswer : public testing::TestWithParam<TAnswerCase> {};
+
+// The dialogue takes the last character of an answer, so "ja" is no; a script's --meer ja
+// must not silently compute a land scene.
+TEST_P(CompanionAnswer, TakesExactlyJOrN) {
+    const TAnswerCase& Case = GetParam();
+    for (const TAnswerOption& Answer : AnswerOptions) {
+        TSeriesOptions Parsed;
+        std::string Message;
+        const TCommandLineResult Result = ParseSeriesArguments(
+            {"Sonnenuntergang-Serie", std::string("--") + Answer.Name, Case.Value}, Parsed,
+            Message);
+        if (Case.Taken) {
+            EXPECT_EQ(Result, TCommandLineResult::Run) << Message;
+            EXPECT_EQ(Parsed.Scene.*Answer.Answer, Case.Value[0]);
+        } else {
+            EXPECT_EQ(Result, TCommandLineResult::Refused) << Answer.Name;
+            EXPECT_EQ(Message, std::string("Die Antwort für --") + Answer.Name +
+                                   " muss j oder n sein (auch J oder N): " + Case.Value);
+            EXPECT_EQ(Parsed.Scene.*Answer.Answer, DefaultSceneInputs().*Answer.Answer);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Companion, CompanionAnswer, testing::ValuesIn(AnswerCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(Companion, TheTableHoldsTheNumbersAsRead) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const std::string Table = Dir.path().toStdString() + "/t.csv";
+    ASSERT_EQ(RunTool({"--groesse", "200x150", "--tabelle", Table, "--temperatur", "15,5",
+                       "--hoehe", "1e1", "--sonnenhoehe", ",25", "--schwert", "n"}),
+              "");
+    const std::vector<std::string> Lines = LinesOf(ReadAll(Table));
+    ASSERT_EQ(Lines.size(), 2u);
+    EXPECT_EQ(Column(Lines[0], Lines[1], "temperatur_c"), "15.5");
+    EXPECT_EQ(Column(Lines[0], Lines[1], "hoehe_m"), "10");
+    EXPECT_EQ(Column(Lines[0], Lines[1], "sonnenhoehe_grad"), "0.25");
+    EXPECT_EQ(Column(Lines[0], Lines[1], "erdradius_km"), "6370");
+    EXPECT_EQ(Column(Lines[0], Lines[1], "erdradius_text"), "6370");
+    // Without the glitter path the slope is not asked, so none is read.
+    EXPECT_EQ(Column(Lines[0], Lines[1], "wellenneigung_grad"), "");
+    for (const char* Name : {"erdradius_km", "temperatur_c", "bodendruck_mbar", "hoehe_m",
+                             "sonnenhoehe_grad", "brennweite_mm"}) {
+        const std::string Field = Column(Lines[0], Lines[1], Name);
+        EXPECT_EQ(Field.find_first_not_of("0123456789.-e+"), std::string::npos) << Name;
+    }
+}
+
+TEST(Companion, AFailingRunKeepsTheEarlierTableAndLeavesNoHalfWrittenOne) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const std::string Base = Dir.path().toStdString();
+    {
+        QFile Earlier(QString::fromStdString(Base + "/t.csv"));
+        ASSERT_TRUE(Earlier.open(QIODevice::WriteOnly));
+        Earlier.write("die Tabelle von gestern\n");
+    }
+    // The second scene's picture cannot be written: the run fails after a row.
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(Base + "/f002.png")));
+    EXPECT_EQ(
+        RunTool({"--reihe", "sonnenhoehe", "--von", "0.2", "--bis", "0.3", "--schritt", "0.1",
+                 "--groesse", "200x150", "--tabelle", Base + "/t.csv", "--bilder", Base + "/f"}),
+        "Szene 2: Die Bilddatei „" + Base +
+            "/f002.png“ kann nicht geschrieben werden: Das ist ein Verzeichnis");
+    EXPECT_EQ(ReadAll(Base + "/t.csv"), "die Tabelle von gestern\n");
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"f001.png", "f002.png", "t.csv"}));
+}
+
+TEST(Companion, AFullTableDeviceIsAFailureNamingIt) {
+    EXPECT_EQ(RunTool({"--groesse", "200x150", "--tabelle", "/dev/full"}),
+              "Die Tabelle „/dev/full“ kann nicht geschrieben werden: "
+              "Kein Platz mehr auf dem Datenträger");
 }
 
 }  // namespace

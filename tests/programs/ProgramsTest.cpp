@@ -2,15 +2,20 @@
 // texts on standard output and standard error, and their manual pages. They run without
 // any graphical session (no DISPLAY, no platform chosen): a program that opened a window
 // would abort.
+#include "companion/Serie.h"
 #include "scene/SceneCommandLine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,20 +26,27 @@ struct TRun {
     std::string Out, Err;
 };
 
-TRun RunProgram(const char* Program, const std::vector<std::string>& Arguments,
-                const char* StandardOutput = nullptr) {
+const char* const Program = SUNSET_PROGRAM;
+const char* const Series = SUNSET_SERIES_PROGRAM;
+
+// Runs Name (Program or Series); StandardOutput: a file instead of the pipe; Change alters
+// the environment further.
+TRun RunProgram(const char* Name, const std::vector<std::string>& Arguments,
+                const char* StandardOutput = nullptr,
+                const std::function<void(QProcessEnvironment&)>& Change = {}) {
     QProcess Process;
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        Environment.remove(Name);
+    for (const char* Variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        Environment.remove(Variable);
+    if (Change) Change(Environment);
     Process.setProcessEnvironment(Environment);
     if (StandardOutput != nullptr) Process.setStandardOutputFile(StandardOutput);
     QStringList List;
     for (const std::string& Argument : Arguments)
         List += QString::fromStdString(Argument);
-    Process.start(Program, List);
+    Process.start(Name, List);
     TRun Result;
-    if (!Process.waitForFinished(30000) || Process.exitStatus() != QProcess::NormalExit)
+    if (!Process.waitForFinished(60000) || Process.exitStatus() != QProcess::NormalExit)
         return Result;
     Result.ExitCode = Process.exitCode();
     Result.Out = Process.readAllStandardOutput().toStdString();
@@ -56,10 +68,11 @@ std::string ReleasedVersion() {
     return Match.hasMatch() ? Match.captured(1).toStdString() : "<none>";
 }
 
-const char* const Refused = "\n(--hilfe zeigt alle Optionen)\n";
+const std::string Refused = "\n(--hilfe zeigt alle Optionen)\n";
 
 struct TProgramCase {
     const char* Name;
+    const char* Program;  // Program or Series
     std::vector<std::string> Arguments;
     int ExitCode;
     std::string Out;  // "<usage>": the usage text; "<version>": the version text
@@ -67,33 +80,59 @@ struct TProgramCase {
 };
 
 const TProgramCase ProgramCases[] = {
-    {"Version", {"--version"}, 0, "<version>", ""},
-    {"Hilfe", {"--hilfe"}, 0, "<usage>", ""},
-    {"Help", {"--help"}, 0, "<usage>", ""},
-    {"H", {"-h"}, 0, "<usage>", ""},
-    {"QtsOwnOptionsLeftToQt", {"-platform", "offscreen", "--version"}, 0, "<version>", ""},
+    {"Version", Program, {"--version"}, 0, "<version>", ""},
+    {"Hilfe", Program, {"--hilfe"}, 0, "<usage>", ""},
+    {"Help", Program, {"--help"}, 0, "<usage>", ""},
+    {"H", Program, {"-h"}, 0, "<usage>", ""},
+    {"QtsOwnOptionsLeftToQt", Program, {"-platform", "offscreen", "--version"}, 0, "<version>", ""},
     {"UnknownOption",
+     Program,
      {"--unbekannt"},
      2,
      "",
-     std::string("Sonnenuntergang: Unbekannte Option: --unbekannt") + Refused},
+     "Sonnenuntergang: Unbekannte Option: --unbekannt" + Refused},
     {"Argument",
+     Program,
      {"bild.bmp"},
      2,
      "",
-     std::string("Sonnenuntergang: Unerwartetes Argument: bild.bmp") + Refused},
+     "Sonnenuntergang: Unerwartetes Argument: bild.bmp" + Refused},
+    {"SeriesVersion", Series, {"--version"}, 0, "<version>", ""},
+    {"SeriesHilfe", Series, {"--hilfe"}, 0, "<usage>", ""},
+    {"SeriesH", Series, {"-h"}, 0, "<usage>", ""},
+    {"SeriesAnswerJa",
+     Series,
+     {"--meer", "ja"},
+     2,
+     "",
+     "Sonnenuntergang-Serie: Die Antwort für --meer muss j oder n sein (auch J oder N): ja" +
+         Refused},
+    {"SeriesTakesNoQtOption",
+     Series,
+     {"-platform", "offscreen"},
+     2,
+     "",
+     "Sonnenuntergang-Serie: Unerwartetes Argument: -platform" + Refused},
+    {"SeriesRefusedNumber",
+     Series,
+     {"--groesse", "200x150", "--brennweite", "0"},
+     1,
+     "",
+     "Sonnenuntergang-Serie: Die Brennweite muss größer als 0 mm sein: 0\n"},
 };
 
 class ProgramCommandLine : public testing::TestWithParam<TProgramCase> {};
 
 TEST_P(ProgramCommandLine, AnswersWithoutAWindow) {
     const TProgramCase& Case = GetParam();
-    const TRun Result = RunProgram(SUNSET_PROGRAM, Case.Arguments);
+    const TRun Result = RunProgram(Case.Program, Case.Arguments);
     EXPECT_EQ(Result.ExitCode, Case.ExitCode);
+    const bool IsSeries = Case.Program == Series;
     if (Case.Out == "<usage>")
-        EXPECT_EQ(Result.Out, UsageText(ProgramUsage(), SceneOptions()));
+        EXPECT_EQ(Result.Out,
+                  IsSeries ? SeriesHelpText() : UsageText(ProgramUsage(), SceneOptions()));
     else if (Case.Out == "<version>")
-        EXPECT_EQ(Result.Out, VersionText("Sonnenuntergang"));
+        EXPECT_EQ(Result.Out, VersionText(IsSeries ? "Sonnenuntergang-Serie" : "Sonnenuntergang"));
     else
         EXPECT_EQ(Result.Out, Case.Out);
     EXPECT_EQ(Result.Err, Case.Err);
@@ -103,49 +142,125 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramCommandLine, testing::ValuesIn(Program
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Programs, VersionIsTheReleaseOfTheMetadata) {
-    const TRun Result = RunProgram(SUNSET_PROGRAM, {"--version"});
-    EXPECT_EQ(Result.Out.substr(0, Result.Out.find('\n')), "Sonnenuntergang " + ReleasedVersion());
-}
-
-TEST(Programs, AFullStandardOutputIsAFailure) {
-    for (const char* Option : {"--version", "--hilfe"}) {
-        const TRun Result = RunProgram(SUNSET_PROGRAM, {Option}, "/dev/full");
-        EXPECT_EQ(Result.ExitCode, 1) << Option;
-        EXPECT_EQ(Result.Err,
-                  "Sonnenuntergang: Die Standardausgabe kann nicht geschrieben werden: "
-                  "Kein Platz mehr auf dem Datenträger\n")
-            << Option;
+    for (const char* Name : {Program, Series}) {
+        const TRun Result = RunProgram(Name, {"--version"});
+        const std::string Title = Name == Program ? "Sonnenuntergang" : "Sonnenuntergang-Serie";
+        EXPECT_EQ(Result.Out.substr(0, Result.Out.find('\n')), Title + " " + ReleasedVersion());
     }
 }
 
-TEST(Programs, ManualPageHasEveryOptionAndRendersWithoutWarnings) {
-    const QString Page = SUNSET_MANUAL_PAGES "/Sonnenuntergang.1";
+TEST(Programs, AFullStandardOutputIsAFailure) {
+    const std::string Full =
+        "Die Standardausgabe kann nicht geschrieben werden: Kein Platz mehr auf dem Datenträger\n";
+    for (const char* Option : {"--version", "--hilfe"}) {
+        TRun Result = RunProgram(Program, {Option}, "/dev/full");
+        EXPECT_EQ(Result.ExitCode, 1) << Option;
+        EXPECT_EQ(Result.Err, "Sonnenuntergang: " + Full) << Option;
+        Result = RunProgram(Series, {Option}, "/dev/full");
+        EXPECT_EQ(Result.ExitCode, 1) << Option;
+        EXPECT_EQ(Result.Err, "Sonnenuntergang-Serie: " + Full) << Option;
+    }
+    // The series' table on standard output.
+    const TRun Table = RunProgram(Series, {"--groesse", "200x150"}, "/dev/full");
+    EXPECT_EQ(Table.ExitCode, 1);
+    EXPECT_EQ(Table.Err, "Sonnenuntergang-Serie: " + Full);
+}
+
+TEST(Programs, TheSeriesFailsLoudlyOnATableItCannotWrite) {
+    const TRun Result = RunProgram(Series, {"--groesse", "200x150", "--tabelle", "/dev/full"});
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_EQ(Result.Err,
+              "Sonnenuntergang-Serie: Die Tabelle „/dev/full“ kann nicht geschrieben werden: "
+              "Kein Platz mehr auf dem Datenträger\n");
+}
+
+TEST(Programs, TheSeriesSaysNothingOnStandardErrorInNormalUse) {
+    // Without a session's runtime folder (a cron job, ssh, a container) and with one.
+    QTemporaryDir Temporary, Runtime;
+    ASSERT_TRUE(Temporary.isValid() && Runtime.isValid());
+    QFile::setPermissions(Runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const bool WithRuntime : {false, true}) {
+        const TRun Result = RunProgram(
+            Series, {"--groesse", "200x150"}, nullptr, [&](QProcessEnvironment& Environment) {
+                Environment.remove("XDG_RUNTIME_DIR");
+                if (WithRuntime) Environment.insert("XDG_RUNTIME_DIR", Runtime.path());
+                Environment.insert("TMPDIR", Temporary.path());
+            });
+        EXPECT_EQ(Result.ExitCode, 0) << WithRuntime;
+        EXPECT_EQ(Result.Err, "") << WithRuntime;
+        EXPECT_TRUE(Result.Out.starts_with(TableHeader())) << Result.Out;
+        EXPECT_EQ(std::count(Result.Out.begin(), Result.Out.end(), '\n'), 2) << Result.Out;
+        // The private runtime folder is gone again.
+        EXPECT_TRUE(QDir(Temporary.path())
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty());
+    }
+}
+
+struct TPageCase {
+    const char* Name;
+    const char* Title;
+    std::vector<const char*> Sections;
+    const char* Shown;  // a text of the rendered page
+    const char* SeeAlso;
+};
+
+const TPageCase PageCases[] = {
+    {"Sonnenuntergang",
+     "SONNENUNTERGANG",
+     {".SH BEZEICHNUNG", ".SH \"ÜBERSICHT\"", ".SH BESCHREIBUNG", ".SH \"OPTIONEN\"",
+      ".SH \"TASTEN IM BILD\"", ".SH \"DATEIEN\"", ".SH \"RÜCKGABEWERT\"", ".SH \"SIEHE AUCH\"",
+      ".SH LIZENZ"},
+     "Refraktion der untergehenden Sonne",
+     "Sonnenuntergang-Serie(1)"},
+    {"Sonnenuntergang-Serie",
+     "SONNENUNTERGANG-SERIE",
+     {".SH BEZEICHNUNG", ".SH \"ÜBERSICHT\"", ".SH BESCHREIBUNG", ".SH \"OPTIONEN\"",
+      ".SH \"BEISPIEL\"", ".SH \"RÜCKGABEWERT\"", ".SH \"SIEHE AUCH\"", ".SH LIZENZ"},
+     "--schritt 0.05 \\",
+     "Sonnenuntergang(1)"},
+};
+
+class ManualPage : public testing::TestWithParam<TPageCase> {};
+
+TEST_P(ManualPage, HasEveryOptionAndRendersWithoutWarnings) {
+    const TPageCase& Case = GetParam();
+    const QString Page = SUNSET_MANUAL_PAGES "/" + QString(Case.Name) + ".1";
     const std::string Text = ReadFile(Page);
     ASSERT_NE(Text, "<missing>");
-    EXPECT_TRUE(Text.starts_with(".TH SONNENUNTERGANG 1 ")) << Text.substr(0, 80);
-    EXPECT_NE(Text.find("\"Sonnenuntergang " + ReleasedVersion() + "\""), std::string::npos);
+    EXPECT_TRUE(Text.starts_with(std::string(".TH ") + Case.Title + " 1 ")) << Text.substr(0, 80);
+    EXPECT_NE(Text.find("\"" + std::string(Case.Name) + " " + ReleasedVersion() + "\""),
+              std::string::npos);
+    TSeriesOptions Unused;
+    const std::vector<TCommandOption> Table =
+        Case.Name == std::string("Sonnenuntergang") ? SceneOptions() : SeriesCommandOptions(Unused);
     std::vector<std::string> Options{"hilfe", "help", "version"};
-    for (const TCommandOption& Option : SceneOptions())
+    for (const TCommandOption& Option : Table)
         Options.push_back(Option.Name);
     for (const std::string& Name : Options)
         EXPECT_NE(Text.find("\\-\\-" + Name), std::string::npos) << Name;
-    for (const char* Section : {".SH BEZEICHNUNG", ".SH \"ÜBERSICHT\"", ".SH BESCHREIBUNG",
-                                ".SH \"OPTIONEN\"", ".SH \"DATEIEN\"", ".SH \"SIEHE AUCH\""})
+    for (const char* Section : Case.Sections)
         EXPECT_NE(Text.find(Section), std::string::npos) << Section;
 
     if (QStandardPaths::findExecutable("man").isEmpty()) GTEST_SKIP() << "man is not installed";
     QProcess Man;
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert("LC_ALL", "C.UTF-8");
-    Environment.insert("MANWIDTH", "80");
+    Environment.insert("MANWIDTH", "100");
     Man.setProcessEnvironment(Environment);
     Man.start("man", {"--warnings", "-E", "UTF-8", "-l", Page});
     ASSERT_TRUE(Man.waitForFinished(30000));
     EXPECT_EQ(Man.exitCode(), 0);
     EXPECT_EQ(Man.readAllStandardError().toStdString(), "");
     const std::string Shown = Man.readAllStandardOutput().toStdString();
-    EXPECT_NE(Shown.find("Refraktion der untergehenden Sonne"), std::string::npos);
-    EXPECT_NE(Shown.find("Sonnenuntergang-Serie(1)"), std::string::npos);
+    EXPECT_NE(Shown.find(Case.Shown), std::string::npos) << Shown;
+    EXPECT_NE(Shown.find(Case.SeeAlso), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(PageCases), [](const auto& Info) {
+    std::string Name = Info.param.Name;
+    std::replace(Name.begin(), Name.end(), '-', '_');
+    return Name;
+});
 
 }  // namespace
