@@ -93,6 +93,9 @@ struct TSceneHooks {
 extern TSceneHooks SceneHooks;
 
 inline constexpr const char* DataLogName = "Untergangsdaten.txt";
+// Opens the data log for appending, and for reading too where the file allows it, so that
+// "d" can see whether the last line has its line end; nullptr (errno set) on failure.
+std::FILE* OpenDataLogFile();
 // Angular radius of the sun: 0.25 degrees, pi/720 (rad).
 inline constexpr Extended SunAngularRadius = 0.004363323129985823942L;
 

@@ -97,7 +97,7 @@ void InitDefaults() {
     SceneRun.QuestionsPending = true;
 
     if (SceneRun.DataLog != nullptr) std::fclose(SceneRun.DataLog);
-    SceneRun.DataLog = std::fopen(DataLogName, "ab");
+    SceneRun.DataLog = OpenDataLogFile();
     if (CreationFailure != nullptr) FailOnFile(CreationFailure, DataLogName, CreationError);
     if (SceneRun.DataLog == nullptr)
         FailOnFile(

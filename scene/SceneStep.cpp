@@ -45,10 +45,33 @@ std::string RightJustified(const std::string& Text, int Width) {
 
 // Opens the data log for appending; it is never truncated.
 void OpenDataLog() {
-    SceneRun.DataLog = std::fopen(DataLogName, "ab");
+    SceneRun.DataLog = OpenDataLogFile();
     if (!SceneRun.DataLog)
         throw ProgramError(std::string("Die Datei „") + DataLogName +
                            "“ kann nicht zum Anfügen geöffnet werden: " + GermanFileReason(errno));
+}
+
+// What the log needs before a new line so that its last line stays a line of its own:
+// nothing when it is empty or ends in a line feed (CR LF, or LF alone, which is a line
+// end too); the LF of a CR LF cut after its CR; else CR LF. Read through the open log
+// itself, so that a file moved away meanwhile is the one looked at; a log that cannot be
+// read (opened for writing only, a device) is taken as it is. Only the end is read.
+std::string MissingLineEnd(std::FILE* Log) {
+    std::string Missing;
+    if (std::fseek(Log, 0, SEEK_END) == 0) {
+        const long Size = std::ftell(Log);
+        if (Size > 0 && std::fseek(Log, -1, SEEK_END) == 0) {
+            const int Last = std::fgetc(Log);
+            if (Last == '\r')
+                Missing = "\n";
+            else if (Last != EOF && Last != '\n')
+                Missing = "\r\n";
+        }
+    }
+    // A write after a read needs a positioning between them; the writes go to the end.
+    std::clearerr(Log);
+    std::fseek(Log, 0, SEEK_END);
+    return Missing;
 }
 
 // Appends one line of results to the data log, then closes and reopens it so that the
@@ -62,7 +85,8 @@ void WriteDataLogLine() {
                                      &View.FlatteningText, &View.TotalReflectionText})
         Line += RightJustified(*Field, DataLogFieldWidth);
     Line += "\r\n";
-    QByteArray Bytes = FromCp1252(Line).toUtf8();
+    const QByteArray Bytes =
+        QByteArray::fromStdString(MissingLineEnd(SceneRun.DataLog)) + FromCp1252(Line).toUtf8();
 
     std::string Failure;
     errno = 0;
@@ -115,6 +139,13 @@ void ToggleGeomPosition() {
 }
 
 }  // namespace
+
+std::FILE* OpenDataLogFile() {
+    std::FILE* Log = std::fopen(DataLogName, "a+b");
+    // A log that may be written but not read is appended to as it is.
+    if (Log == nullptr && errno == EACCES) Log = std::fopen(DataLogName, "ab");
+    return Log;
+}
 
 void SceneStep() {
     // A start that has not completed, or a restart that ended with an error or did not

@@ -91,7 +91,7 @@ protected:
         SceneRun.ImageBaseName = "Bild";
         SceneRun.ImageCount = 0;
         SceneRun.GeomLabelColour = 0;
-        SceneRun.DataLog = std::fopen(DataLogName, "ab");
+        SceneRun.DataLog = OpenDataLogFile();  // as the first start opens it
         ASSERT_NE(SceneRun.DataLog, nullptr);
     }
 
@@ -247,6 +247,70 @@ TEST_P(DataLogLine, IsOnDiskBeforeTheNextKey) {
 
 INSTANTIATE_TEST_SUITE_P(SceneStep, DataLogLine, testing::ValuesIn(DataLogCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// What the log held before "d" (written by another program meanwhile), and what it holds
+// after: the earlier bytes as they were, the last line ended, then the new line.
+struct LineEndCase {
+    const char* Name;
+    const char* Before;
+    const char* Ended;  // Before with the line end that "d" adds
+};
+
+const LineEndCase LineEndCases[] = {
+    {"Empty", "", ""},
+    {"JustTheCreatedLineEnd", "\r\n", "\r\n"},
+    {"LastLineEnded", "a\r\nb\r\n", "a\r\nb\r\n"},
+    {"LastLineWithoutLineEnd", "a\r\nb", "a\r\nb\r\n"},
+    {"LineFeedOnlyIsALineEnd", "a\nb\n", "a\nb\n"},
+    {"LoneCarriageReturnGetsItsLineFeed", "a\r\nb\r", "a\r\nb\r\n"},
+    {"CarriageReturnsInsideStayAsTheyAre", "a\rb", "a\rb\r\n"},
+};
+
+class DataLogLineEnd : public SceneStepTest, public testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(DataLogLineEnd, EveryLineStaysALine) {
+    const LineEndCase& Case = GetParam();
+    {
+        QFile Other(DataLogName);
+        ASSERT_TRUE(Other.open(QIODevice::Append));
+        Other.write(Case.Before);
+    }
+    const std::string Line = " inhomogen      6370     35.41      0.82      0.19\r\n";
+    Tick("d");
+    EXPECT_EQ(ReadFile(DataLogName), Case.Ended + Line);
+    Tick("d");
+    EXPECT_EQ(ReadFile(DataLogName), Case.Ended + Line + Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneStep, DataLogLineEnd, testing::ValuesIn(LineEndCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The line end is looked for in the file written to, also when the log's name has been
+// given to another file meanwhile; a log open for writing only is appended to as it is.
+TEST_F(SceneStepTest, TheLineEndIsLookedForInTheOpenLog) {
+    ASSERT_EQ(std::rename(DataLogName, "Untergangsdaten.alt"), 0);
+    {
+        QFile Moved("Untergangsdaten.alt"), Other(DataLogName);
+        ASSERT_TRUE(Moved.open(QIODevice::Append) && Other.open(QIODevice::WriteOnly));
+        Moved.write("moved");
+        Other.write("\r\n");
+    }
+    const std::string Line = " inhomogen      6370     35.41      0.82      0.19\r\n";
+    Tick("d");  // written to the moved file, then the log reopened by its name
+    EXPECT_EQ(ReadFile("Untergangsdaten.alt"), "moved\r\n" + Line);
+    EXPECT_EQ(ReadFile(DataLogName), "\r\n");
+
+    std::fclose(SceneRun.DataLog);
+    SceneRun.DataLog = std::fopen(DataLogName, "ab");
+    ASSERT_NE(SceneRun.DataLog, nullptr);
+    {
+        QFile Other(DataLogName);
+        ASSERT_TRUE(Other.open(QIODevice::Append));
+        Other.write("x");
+    }
+    Tick("d");
+    EXPECT_EQ(ReadFile(DataLogName), "\r\nx" + Line);
+}
 
 TEST_F(SceneStepTest, ALogThatCannotBeWrittenGivesAMessageWithTheReason) {
     // Every write to /dev/full fails with "no space left on device".
