@@ -70,18 +70,6 @@ const TCentreWeights& CentreWeights() {
     return Weights;
 }
 
-}  // namespace
-
-double CiddorRefractivity(double VacuumWavelengthNm) {
-    // 1e8 (n - 1) = 5792105 / (238.0185 - s^2) + 167917 / (57.362 - s^2), s = 1/lambda in
-    // um^-1 (Ciddor 1996, standard dry air)
-    const double Wavenumber = 1000 / VacuumWavelengthNm;
-    const double S2 = Wavenumber * Wavenumber;
-    return (5792105 / (238.0185 - S2) + 167917 / (57.362 - S2)) * 1e-8;
-}
-
-namespace {
-
 // Cuts samples [First, End) into Count bands of about equal refractivity step, each
 // boundary on the sample boundary nearest to its target, every band keeping a sample.
 void CutEqualSteps(int First, int End, int Count, TSpectralBand* Band) {

@@ -14,6 +14,7 @@
 
 #include "colour/Extinction.h"
 #include "colour/SunLight.h"
+#include "optics/Refractivity.h"
 
 #include <cmath>
 
@@ -36,9 +37,12 @@ struct TSpectralBands {
     TSpectralBand Band[MaxSpectralBands];
 };
 
-// n - 1 of standard dry air (15 C, 101325 Pa, 450 ppm CO2) at a vacuum wavelength (nm),
-// Ciddor (1996). Only ratios of it lay out the bands; the optics traces with its own index.
-double CiddorRefractivity(double VacuumWavelengthNm);
+// n - 1 of standard dry air (15 C, 101325 Pa, 450 ppm CO2) at a vacuum wavelength (nm): the
+// optics' Ciddor dispersion (optics/Refractivity.h), with which the rows are traced. Only
+// ratios of it lay out the bands.
+inline double CiddorRefractivity(double VacuumWavelengthNm) {
+    return static_cast<double>(StandardAirRefractivity(VacuumWavelengthNm * 1e-9L));
+}
 
 // The bands for a picture whose rows are PixelAngle apart (rad), for a horizon refraction
 // HorizonRefraction (rad) at 590 nm: as many bands from 480 nm up as the image shift

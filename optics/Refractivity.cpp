@@ -13,12 +13,16 @@ constexpr Extended CiddorK3 = 167917;
 }  // namespace
 
 // 1e8 (n_s - 1) = k1 / (k0 - sigma^2) + k3 / (k2 - sigma^2), sigma = 1 / lambda in 1/um
-// (P. E. Ciddor, Appl. Opt. 35, 1566-1573 (1996), eq. 1); then n - 1 = (n_s - 1) (P / P_s)
-// (T_s / T), the ideal gas's density against that of the standard air.
-Extended OpticalRefractivity(Extended Wavelength, Extended Pressure, Extended Temperature) {
+// (P. E. Ciddor, Appl. Opt. 35, 1566-1573 (1996), eq. 1)
+Extended StandardAirRefractivity(Extended Wavelength) {
     const Extended Sigma = 1e-6L / Wavelength;  // 1/um
     const Extended Sigma2 = Sigma * Sigma;
-    const Extended Standard =
-        (CiddorK1 / (CiddorK0 - Sigma2) + CiddorK3 / (CiddorK2 - Sigma2)) * 1e-8L;
-    return Standard * (Pressure / StandardAirPressure) * (StandardAirTemperature / Temperature);
+    return (CiddorK1 / (CiddorK0 - Sigma2) + CiddorK3 / (CiddorK2 - Sigma2)) * 1e-8L;
+}
+
+// n - 1 = (n_s - 1) (P / P_s) (T_s / T), the ideal gas's density against that of the
+// standard air.
+Extended OpticalRefractivity(Extended Wavelength, Extended Pressure, Extended Temperature) {
+    return StandardAirRefractivity(Wavelength) * (Pressure / StandardAirPressure) *
+           (StandardAirTemperature / Temperature);
 }

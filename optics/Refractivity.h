@@ -17,6 +17,11 @@ inline Extended DryAirRefractivity(Extended Pressure, Extended Temperature) {
     return ((Pressure * HectopascalPerPascal) * (RefractivityPerHectopascal / Temperature)) * 1e-6L;
 }
 
+// n - 1 of Ciddor's standard dry air (15 degrees Celsius, 101 325 Pa, 450 ppm CO2) at the
+// vacuum wavelength Wavelength (m). The one dispersion of the project: the optical index
+// below and the layout of a true-colour picture's traced wavelengths (colour/) use it.
+Extended StandardAirRefractivity(Extended Wavelength);
+
 // Optical refractivity of dry air (450 ppm CO2) at the vacuum wavelength Wavelength (m),
 // Pressure (Pa) and Temperature (K): Ciddor's standard-air dispersion at 15 degrees
 // Celsius and 101 325 Pa, scaled to P and T as an ideal gas. Valid for 230 nm to 1690 nm.
