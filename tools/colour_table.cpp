@@ -4,12 +4,18 @@
 //   colour_table bands     the traced wavelengths for several focal lengths
 //   colour_table study     the error of the bands at the sun's upper rim, and of point samples
 //   colour_table airmass   Kasten & Young beside the straight-line air masses
+//   colour_table traced    Kasten & Young beside the air masses of rays traced through the
+//                          standard atmosphere, and what the horizontal one depends on
+//   colour_table dispersion  the traced refraction at two wavelengths against R dr / r, and
+//                          the separation of their images of the sun's upper limb
 //   colour_table sky       the single-scattering sky in the sun's azimuth and opposite it
 // Without the tracer, the path columns are the stand-ins of StraightLineColumns.
 #include "colour/AirMass.h"
 #include "colour/Sky.h"
 #include "colour/SpectralBands.h"
 #include "colour/Srgb.h"
+#include "colour/TracedColumns.h"
+#include "optics/Refractivity.h"
 #include "support/ColourRim.h"
 
 #include <algorithm>
@@ -134,6 +140,101 @@ void PrintAirMass(const TExtinctionParameters& Air) {
     }
 }
 
+// The standard atmosphere at 15 degrees Celsius and 1013.25 hPa over an earth of Radius
+// (m); GasRatio 0: the program's M g / R, else that one (K/m).
+TProfileAtmosphere StandardAtmosphere(Extended Radius, Extended GasRatio) {
+    TProfileAtmosphere Atmosphere;
+    DeriveProfileAtmosphere(*FindBuiltInProfile("standard"), Radius, 288.15L, 101325, Atmosphere,
+                            GasRatio);
+    return Atmosphere;
+}
+
+void PrintTracedAirMass() {
+    const Extended Radius = EarthRadius;
+    const TProfileAtmosphere Standard = StandardAtmosphere(Radius, 0);
+    const auto Optical = [](Extended Nm) {
+        return OpticalRefractivity(Nm * 1e-9L, 101325, 288.15L);
+    };
+    std::printf("Standard atmosphere, 15 C, 1013.25 hPa, from sea level, 590 nm\n");
+    std::printf("| apparent Z | Kasten & Young | traced | traced / K & Y - 1 |\n");
+    std::printf("|---:|---:|---:|---:|\n");
+    for (const double Z : {0.0, 60.0, 75.0, 80.0, 85.0, 88.0, 89.0, 89.5, 90.0}) {
+        const double Traced = static_cast<double>(
+            TracedAirMass(Standard, Optical(590), 0, static_cast<Extended>((90 - Z) * Degree)));
+        const double Formula = KastenYoungAirMass(Z * Degree);
+        std::printf("| %g° | %.3f | %.3f | %+.2f %% |\n", Z, Formula, Traced,
+                    100 * (Traced / Formula - 1));
+    }
+    std::printf("\nThe horizontal ray's air mass, and what it depends on\n");
+    std::printf("| case | air mass |\n|---|---:|\n");
+    const auto Row = [](const char* Case, Extended Mass) {
+        std::printf("| %s | %.3Lf |\n", Case, Mass);
+    };
+    Row("590 nm (the tables' wavelength)", TracedAirMass(Standard, Optical(590), 0, 0));
+    Row("450 nm", TracedAirMass(Standard, Optical(450), 0, 0));
+    Row("700 nm", TracedAirMass(Standard, Optical(700), 0, 0));
+    Row("the 77.6 formula", TracedAirMass(Standard, ProfileSurfaceRefractivity(Standard), 0, 0));
+    Row("no refraction", TracedAirMass(Standard, 0, 0, 0));
+    Row("590 nm, the standard's g0 M0 / R*",
+        TracedAirMass(StandardAtmosphere(Radius, 0.034163195L), Optical(590), 0, 0));
+    Row("590 nm, R = 6356.766 km",
+        TracedAirMass(StandardAtmosphere(6356766, 0), Optical(590), 0, 0));
+    Row("590 nm, from 2 m", TracedAirMass(Standard, Optical(590), 2, 0));
+}
+
+// The standard atmosphere seen from 2 m: at apparent elevations from the dip up, the
+// refraction at 590 nm, the difference of the refractions at 500 and 650 nm (green and red)
+// on the same ray against R (r(500) - r(650)) / r(590), and the separation of the two
+// images of a source at the 590 nm ray's arrival elevation (found by bisection on the
+// traced arrival).
+void PrintDispersion() {
+    const TProfileAtmosphere Standard = StandardAtmosphere(EarthRadius, 0);
+    const auto Optical = [](Extended Nm) {
+        return OpticalRefractivity(Nm * 1e-9L, 101325, 288.15L);
+    };
+    const Extended Height = 2;
+    const auto Arrival = [&](Extended Refractivity, Extended e) {
+        TTraceRequest Request;
+        Request.ObserverHeight = Height;
+        Request.Elevation = e;
+        Request.Refractivity = Refractivity;
+        TTraceResult Result;
+        TraceProfileRay(Standard, Request, Result);
+        return Result.ArrivalElevation;
+    };
+    // The apparent elevation at which a ray of this refractivity arrives at Target.
+    const auto SeenAt = [&](Extended Refractivity, Extended Target, Extended Near) {
+        Extended Low = Near - 0.02L * Degree, High = Near + 0.02L * Degree;
+        for (int i = 0; i < 80; ++i) {
+            const Extended Middle = 0.5L * (Low + High);
+            (Arrival(Refractivity, Middle) > Target ? High : Low) = Middle;
+        }
+        return 0.5L * (Low + High);
+    };
+    const Extended Green = Optical(500), Red = Optical(650), Middle = Optical(590);
+    std::printf("Standard atmosphere from 2 m, 500 nm (green) against 650 nm (red)\n");
+    std::printf(
+        "| apparent elevation | R (590 nm) | R_green - R_red | R dr / r | ratio |"
+        " images apart | (R_g - R_r) / (1 - dR/de) |\n");
+    std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const double e : {0.0, 0.25, 0.5, 1.0, 2.0, 5.0}) {
+        const Extended Elevation = static_cast<Extended>(e * Degree);
+        const Extended R = Elevation - Arrival(Middle, Elevation);
+        const Extended Difference = Arrival(Red, Elevation) - Arrival(Green, Elevation);
+        const Extended Formula = R * (Green - Red) / Middle;
+        const Extended Target = Arrival(Middle, Elevation);
+        const Extended Apart = SeenAt(Green, Target, Elevation) - SeenAt(Red, Target, Elevation);
+        const Extended Step = 1e-5L;
+        const Extended Slope = ((Elevation + Step - Arrival(Middle, Elevation + Step)) -
+                                (Elevation - Step - Arrival(Middle, Elevation - Step))) /
+                               (2 * Step);
+        const Extended A = ArcSecond;
+        std::printf("| %g° | %.1Lf\" | %.2Lf\" | %.2Lf\" | %.4Lf | %.2Lf\" | %.2Lf\" |\n", e, R / A,
+                    Difference / A, Formula / A, Difference / Formula, Apart / A,
+                    Difference / (1 - Slope) / A);
+    }
+}
+
 void PrintSky(const TExtinctionParameters& Air) {
     std::printf("Radiance Y in units of the unattenuated sun's mean over its disc\n");
     std::printf("| sun | elevation | towards the sun: sRGB; Y | opposite: sRGB; Y |\n");
@@ -171,8 +272,12 @@ int main(int Count, char** Arguments) {
         PrintAirMass(Air);
     else if (std::strcmp(What, "sky") == 0)
         PrintSky(Air);
+    else if (std::strcmp(What, "traced") == 0)
+        PrintTracedAirMass();
+    else if (std::strcmp(What, "dispersion") == 0)
+        PrintDispersion();
     else {
-        std::fprintf(stderr, "colour_table sun [T]|bands|study|airmass|sky\n");
+        std::fprintf(stderr, "colour_table sun [T]|bands|study|airmass|traced|dispersion|sky\n");
         return 2;
     }
     return 0;

@@ -1,11 +1,10 @@
-// Air masses: Kasten & Young's formula at its published values, and the straight-line
-// integrals of the stand-in columns against closed forms and against Kasten & Young.
-//
-// Once the tracer's columns exist, the same check reads: the traced ray's air column over
-// the vertical column of the standard atmosphere equals KastenYoungAirMass at the ray's
-// apparent zenith angle, 37.92 for the horizontal ray (to about 1 %: Kasten & Young's
-// tables were computed for the ISO standard atmosphere with refraction).
+// Air masses: Kasten & Young's formula at its published values, the straight-line
+// integrals of the stand-in columns against closed forms and against Kasten & Young, and
+// the air mass along rays traced through the standard atmosphere against Kasten & Young
+// (whose tables were computed for the ISO standard atmosphere with refraction).
 #include "colour/AirMass.h"
+#include "colour/TracedColumns.h"
+#include "optics/Refractivity.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +84,56 @@ TEST(StraightLineAirMass, OzoneLayerBetweenThinLayers) {
         EXPECT_NEAR(OzoneLayerAirMass(Z * Degree, EarthRadius) / ThinLayer(Z * Degree, 25000), 1,
                     0.01);
     }
+}
+
+// The traced ray's air column over the vertical one is the relative air mass. Through the
+// standard atmosphere (15 C, 1013.25 hPa, 590 nm, from sea level) it follows Kasten &
+// Young's formula to 0.2 % from the zenith to 89.5 degrees; on the horizontal ray it gives
+// 38.10, 0.5 % above the formula's 37.92, where the formula's simple form falls away from
+// the steep last half degree. Shorter wavelengths are bent more and cross more air; a ray
+// without refraction crosses 35.2 air masses.
+TEST(TracedAirMass, StandardAtmosphereAgainstKastenYoung) {
+    TProfileAtmosphere Standard;
+    DeriveProfileAtmosphere(*FindBuiltInProfile("standard"), EarthRadius, 288.15L, 101325,
+                            Standard);
+    const auto Optical = [](Extended Nm) {
+        return OpticalRefractivity(Nm * 1e-9L, 101325, 288.15L);
+    };
+    const auto Traced = [&](double ZenithDegrees, Extended Refractivity) {
+        return static_cast<double>(TracedAirMass(
+            Standard, Refractivity, 0, static_cast<Extended>((90 - ZenithDegrees) * Degree)));
+    };
+    for (const double Z : {0.0, 60.0, 75.0, 80.0, 85.0, 88.0, 89.0, 89.5}) {
+        SCOPED_TRACE(Z);
+        EXPECT_NEAR(Traced(Z, Optical(590)) / KastenYoungAirMass(Z * Degree), 1, 0.002);
+    }
+    const double Horizontal = Traced(90, Optical(590));
+    EXPECT_NEAR(Horizontal, 38.10, 0.01);
+    EXPECT_NEAR(Horizontal / KastenYoungAirMass(90 * Degree), 1.0048, 0.0005);
+    EXPECT_GT(Traced(90, Optical(450)), Horizontal + 0.03);
+    EXPECT_LT(Traced(90, Optical(700)), Horizontal - 0.01);
+    EXPECT_NEAR(Traced(90, 0), 35.15, 0.01);
+}
+
+// The traced vertical column in molecules: P0 N_A / (M g) with the program's M g (0.45 %
+// below the standard's g0 M0) and its gas constant, 0.45 % above the standard atmosphere's
+// sea-level column; the aerosol and ozone columns of the vertical ray are their scale
+// height and 1.
+TEST(TracedAirMass, VerticalColumnsInTheColoursUnits) {
+    TProfileAtmosphere Standard;
+    DeriveProfileAtmosphere(*FindBuiltInProfile("standard"), EarthRadius, 288.15L, 101325,
+                            Standard);
+    TBandTraces Traces;
+    Traces.Count = 1;
+    Traces.Refractivity[0] = OpticalRefractivity(550e-9L, 101325, 288.15L);
+    TTraceResult Up;
+    TraceProfileRay(Standard, BandRequest(Traces, 0, 1.570796326794896619L, true), Up);
+    const TPathColumns Path = PathColumnsOf(Standard, Up);
+    EXPECT_NEAR(Path.AirMolecules / StandardVerticalAirColumn, 1.0045, 0.0002);
+    EXPECT_NEAR(Path.AerosolPath, 1200, 1e-3);
+    EXPECT_NEAR(Path.OzoneAirMass, 1, 1e-6);
+    // Bodhaine's vertical Rayleigh depth at 550 nm is 0.0971.
+    EXPECT_NEAR(RayleighCrossSection(550) * Path.AirMolecules, 0.0973, 0.0001);
 }
 
 }  // namespace
