@@ -6,6 +6,7 @@
 #include "graphics/KernGraf.h"
 #include "graphics/Surface.h"
 #include "scene/Scene.h"
+#include "tests/support/ProgramState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,19 +25,10 @@ constexpr int SurfaceHeight = 1080;
 void UseDefaultScene(bool Homogeneous, Extended SunAltitudeDegrees) {
     CreateDrawingSurface(SurfaceWidth, SurfaceHeight);
     SetTextAlign(0, 0);
-    Scene.ColourMode = true;
-    Atmosphere.HomogeneousAtmosphere = Homogeneous;
-    Scene.SeaMode = true;
-    Scene.DirectReflexMode = false;
-    Scene.GlitterPathMode = true;
-    Atmosphere.EarthRadius = 6370000;    // m
-    Atmosphere.Temperature = 273.15L;    // K
-    Atmosphere.GroundPressure = 101300;  // Pa
-    Scene.ObserverPosition = TVector{};
-    Scene.ObserverPosition.Z = 2;  // m
-    Scene.SunAltitude = SunAltitudeDegrees * DegreeFactor;
-    Scene.MaxWaveSlope = 5 * DegreeFactor;
-    Scene.FocalLength = 200;  // mm
+    TSceneInputs Inputs = DefaultSceneInputs();
+    Inputs.HomogeneousAnswer = Homogeneous ? 'j' : 'n';
+    Inputs.SunAltitude = SunAltitudeDegrees * DegreeFactor;  // rad
+    EnterSceneInputs(Inputs);
     SetUpScene();
 }
 

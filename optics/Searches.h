@@ -7,6 +7,9 @@
 #include "optics/Atmosphere.h"
 #include "optics/WorldWindow.h"
 
+// Angular radius of the sun: 0.25 degrees, pi/720 (rad).
+inline constexpr Extended SunAngularRadius = 0.004363323129985823942L;
+
 // What the two searches find.
 struct TSunSearch {
     // FindApparentHorizon's result: elevation (rad) of the lowest row at or above the row

@@ -96,8 +96,6 @@ inline constexpr const char* DataLogName = "Untergangsdaten.txt";
 // Opens the data log for appending, and for reading too where the file allows it, so that
 // "d" can see whether the last line has its line end; nullptr (errno set) on failure.
 std::FILE* OpenDataLogFile();
-// Angular radius of the sun: 0.25 degrees, pi/720 (rad).
-inline constexpr Extended SunAngularRadius = 0.004363323129985823942L;
 
 // --- routines -----------------------------------------------------------------------
 std::string ImageBaseNameOf(const std::string& ExecutablePath);
@@ -110,6 +108,9 @@ void SceneStart();
 // HomogeneousAtmosphere, and the parameters (the wave slope 0 without the glitter path).
 // The dialogue, the series tool and the tests go through it.
 void ApplySceneInputs(const TSceneInputs& Inputs);
+// Every record above at its values at program start, the data log closed (the hooks
+// stay). For the tests, the table programs and the benchmarks: tests/support/ProgramState.h.
+void ResetSceneState();
 void SetUpScene();
 
 // The exact image on TracingThreadCount() threads (optics/TracingThreads.h).

@@ -2,6 +2,8 @@
 // from the inputs of a start.
 #include "scene/Scene.h"
 
+#include <cstdio>
+
 TSceneInputs SceneInputs;
 TSceneParameters Scene;
 TAtmosphere Atmosphere;
@@ -29,4 +31,14 @@ void ApplySceneInputs(const TSceneInputs& Inputs) {
     // Without the glitter path the slope is not asked and is 0.
     Scene.MaxWaveSlope = Modes.GlitterPathMode ? Inputs.MaxWaveSlope : MaxWaveSlopeRule.Convert(0);
     Scene.FocalLength = Inputs.FocalLength;
+}
+
+void ResetSceneState() {
+    if (SceneRun.DataLog != nullptr) std::fclose(SceneRun.DataLog);
+    SceneInputs = TSceneInputs();
+    Scene = TSceneParameters();
+    Atmosphere = TAtmosphere();
+    View = TSceneView();
+    SunSearch = TSunSearch();
+    SceneRun = TSceneRun();
 }

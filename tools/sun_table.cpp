@@ -9,6 +9,7 @@
 #include "graphics/Surface.h"
 #include "scene/Scene.h"
 #include "support/ExactRefraction.h"
+#include "support/ProgramState.h"
 
 #include <QGuiApplication>
 
@@ -30,19 +31,16 @@ struct TSunMeasure {
 
 // The program's scene for the altitude (rad) in atmosphere A, as a start would set it up.
 TSunMeasure ProgramSun(const TExactAtmosphere& A, Extended Altitude) {
-    Scene.ColourMode = true;
-    Scene.SeaMode = true;
-    Scene.DirectReflexMode = false;
-    Scene.GlitterPathMode = false;
-    Atmosphere.EarthRadius = A.EarthRadius;
-    Atmosphere.Temperature = A.Temperature;
-    Atmosphere.GroundPressure = A.GroundPressure;
-    Atmosphere.HomogeneousAtmosphere = A.Homogeneous;
-    Scene.ObserverPosition = TVector{};
-    Scene.ObserverPosition.Z = 2;
-    Scene.SunAltitude = Altitude;
-    Scene.MaxWaveSlope = 5 * Degree;
-    Scene.FocalLength = 200;
+    // The default answers without the glitter path; the atmosphere and the altitude as
+    // the exact reference has them (m, K, Pa, rad).
+    TSceneInputs Inputs = DefaultSceneInputs();
+    Inputs.HomogeneousAnswer = A.Homogeneous ? 'j' : 'n';
+    Inputs.GlitterPathAnswer = 'n';
+    Inputs.EarthRadius = A.EarthRadius;
+    Inputs.Temperature = A.Temperature;
+    Inputs.GroundPressure = A.GroundPressure;
+    Inputs.SunAltitude = Altitude;
+    EnterSceneInputs(Inputs);
     SetUpScene();
     return {SunSearch.SunVisible, SunSearch.ApparentSunAltitude - Scene.SunAltitude,
             SunSearch.Flattening};

@@ -197,8 +197,8 @@ void PrintTo(const TRefusal& Case, std::ostream* Out) {
 
 class CompanionRefusal : public testing::TestWithParam<TRefusal> {};
 
-// The dialogue's messages for the values it refuses, and the tool's own for texts
-// that are no numbers and for ranges that lead nowhere; nothing is computed.
+// A refused value gets the dialogue's message (every message: NumberRefusalTest), texts
+// that are no numbers and ranges that lead nowhere the tool's own; nothing is computed.
 TEST_P(CompanionRefusal, RefusesWithTheMessage) {
     std::vector<std::string> Arguments = GetParam().Options;
     Arguments.insert(Arguments.begin(), "Sonnenuntergang-Serie");
@@ -220,21 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"ZeroFocalLength",
                  {"--brennweite", "0"},
                  "Die Brennweite muss größer als 0 mm sein: 0"},
-        TRefusal{"AbsoluteZero",
-                 {"--temperatur", "-273.15"},
-                 "Die Temperatur muss über dem absoluten Nullpunkt von -273,15 °C liegen: "
-                 "-273.15"},
-        TRefusal{
-            "ZeroEarthRadius", {"--erdradius", "0"}, "Der Erdradius muss größer als 0 km sein: 0"},
-        TRefusal{"NegativePressure",
-                 {"--bodendruck", "-1"},
-                 "Der Bodendruck muss größer als 0 mbar sein: -1"},
-        TRefusal{"ExponentBeyondRange",
-                 {"--erdradius", "1e5000"},
-                 "Der Erdradius ist zu groß, um damit zu rechnen: 1e5000"},
-        TRefusal{"ConversionOverflows",
-                 {"--erdradius", "1e4930"},
-                 "Der Erdradius ist zu groß, um damit zu rechnen: 1e4930"},
         TRefusal{"SlopeWithGlitterPath",
                  {"--wellenneigung", "1e5000"},
                  "Die Maximalneigung ist zu groß, um damit zu rechnen: 1e5000"},
@@ -250,6 +235,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--von", "0", "--bis", "1", "--schritt", "-0.1"},
                  "Mit der Schrittweite -0.1 führt die Reihe nicht von 0 nach 1"}),
     [](const testing::TestParamInfo<TRefusal>& Info) { return Info.param.Name; });
+
+// Each option of an answer or a number goes to its own place in the inputs, the others
+// keep the dialogue's defaults.
+TEST(Companion, EachOptionSetsItsOwnInput) {
+    for (const TAnswerOption& Option : AnswerOptions) {
+        TSeriesOptions Parsed;
+        std::string Message;
+        ASSERT_EQ(
+            ParseSeriesArguments({"Sonnenuntergang-Serie", std::string("--") + Option.Name, "J"},
+                                 Parsed, Message),
+            TCommandLineResult::Run);
+        TSceneInputs Expected = DefaultSceneInputs();
+        Expected.*Option.Answer = 'J';
+        for (const TAnswerOption& Each : AnswerOptions)
+            EXPECT_EQ(Parsed.Scene.*Each.Answer, Expected.*Each.Answer) << Option.Name;
+    }
+    for (const TNumberOption& Option : NumberOptions) {
+        TSeriesOptions Parsed;
+        std::string Message;
+        ASSERT_EQ(
+            ParseSeriesArguments({"Sonnenuntergang-Serie", std::string("--") + Option.Name, "12,5"},
+                                 Parsed, Message),
+            TCommandLineResult::Run);
+        TSceneInputs Expected = DefaultSceneInputs();
+        Expected.*Option.Text = "12,5";
+        for (const TNumberOption& Each : NumberOptions)
+            EXPECT_EQ(Parsed.Scene.*Each.Text, Expected.*Each.Text) << Option.Name;
+    }
+}
 
 TEST(Companion, TheSlopeIsNotReadWithoutTheGlitterPath) {
     for (const std::vector<std::string>& Options :

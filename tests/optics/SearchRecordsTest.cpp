@@ -2,6 +2,7 @@
 // camera's window given, the results in a TSunSearch. The rows traced ahead on other
 // threads give the walk the very bits it would have traced itself, and a sun that is not
 // found leaves the earlier results as they were.
+#include "geometry/Mathe.h"
 #include "optics/Atmosphere.h"
 #include "optics/Searches.h"
 #include "optics/TracingThreads.h"
@@ -13,9 +14,6 @@
 #include <cstring>
 
 namespace {
-
-// pi / 180, rad per degree (the dialogue's factor).
-const Extended Degree = 0.017453292519943295769L;
 
 // 6370 km, 0 degrees Celsius, 1013 mbar.
 TAtmosphere DefaultAtmosphere(bool Homogeneous) {
@@ -38,8 +36,6 @@ TWorldWindow Camera() {
     SetWorldWindow(Window, -Half, Half, -Half, Half);
     return Window;
 }
-
-const Extended SunRadius = 0.004363323129985823942L;  // rad, 0.25 degrees
 
 bool SameBits(Extended A, Extended B) {
     return std::memcmp(&A, &B, 10) == 0;
@@ -66,7 +62,7 @@ protected:
         const TWorldWindow Window = Camera();
         TSunSearch Search;
         Search.TotalReflectionAngle = FindApparentHorizon(Air, Window);
-        FindSunLimbs(Air, Window, 0, SunAltitude, SunRadius, Search);
+        FindSunLimbs(Air, Window, 0, SunAltitude, SunAngularRadius, Search);
         return Search;
     }
 };
@@ -77,9 +73,9 @@ TEST_F(SearchesOnRecords, RowsTracedAheadGiveTheSameBitsAsTheWalkAlone) {
         const TAtmosphere Air = DefaultAtmosphere(Homogeneous);
         for (const Extended Degrees : {0.2L, -0.3L, 1.5L}) {
             SCOPED_TRACE(static_cast<double>(Degrees));
-            const TSunSearch Alone = Searched(Air, Degrees * Degree, 1);
+            const TSunSearch Alone = Searched(Air, Degrees * DegreeFactor, 1);
             ASSERT_TRUE(Alone.SunVisible);
-            ExpectSameSearch(Alone, Searched(Air, Degrees * Degree, 4));
+            ExpectSameSearch(Alone, Searched(Air, Degrees * DegreeFactor, 4));
         }
     }
 }
@@ -87,11 +83,11 @@ TEST_F(SearchesOnRecords, RowsTracedAheadGiveTheSameBitsAsTheWalkAlone) {
 TEST_F(SearchesOnRecords, DefaultSunIsRaisedAndFlattenedWithoutABand) {
     const TAtmosphere Air = DefaultAtmosphere(false);
     const TWorldWindow Window = Camera();
-    const TSunSearch Search = Searched(Air, 0.2L * Degree, 0);
+    const TSunSearch Search = Searched(Air, 0.2L * DegreeFactor, 0);
     // No band of total reflection: the row of elevation 0 itself.
     EXPECT_EQ(Search.TotalReflectionAngle, PixelToWorldY(Window, WorldToPixelY(Window, 0)));
     ASSERT_TRUE(Search.SunVisible);
-    EXPECT_GT(Search.ApparentSunAltitude, 0.2L * Degree);
+    EXPECT_GT(Search.ApparentSunAltitude, 0.2L * DegreeFactor);
     EXPECT_GT(Search.Flattening, 0);
     EXPECT_LT(Search.Flattening, 1);
     EXPECT_EQ(Search.SunUpperRow, WorldToPixelY(Window, Search.SunUpperLimb));
@@ -107,7 +103,7 @@ TEST_F(SearchesOnRecords, SunNotFoundKeepsTheEarlierResults) {
     Search.Flattening = 0.5L;
     Search.SunLowerLimb = -0.25L;
     Search.SunLowerRow = 77;
-    FindSunLimbs(Air, Window, 0, -5 * Degree, SunRadius, Search);
+    FindSunLimbs(Air, Window, 0, -5 * DegreeFactor, SunAngularRadius, Search);
     EXPECT_FALSE(Search.SunVisible);
     EXPECT_EQ(Search.ApparentSunAltitude, 0.125L);
     EXPECT_EQ(Search.Flattening, 0.5L);

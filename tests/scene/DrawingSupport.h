@@ -6,6 +6,7 @@
 #include "graphics/KernGraf.h"
 #include "graphics/Surface.h"
 #include "scene/Scene.h"
+#include "support/ProgramState.h"
 
 #include <QImage>
 
@@ -13,29 +14,10 @@
 
 namespace picture_test {
 
-// The inputs of a first start with every default accepted (colour, barometric
-// atmosphere, sea, no direct reflection, glitter path), converted as the dialogue does.
+// The scene state of a first start with every default accepted (colour, barometric
+// atmosphere, sea, no direct reflection, glitter path), before SetUpScene.
 inline void EnterDefaultInputs() {
-    Scene.ColourMode = true;
-    Atmosphere.HomogeneousAtmosphere = false;
-    Scene.SeaMode = true;
-    Scene.DirectReflexMode = false;
-    Scene.GlitterPathMode = true;
-    SceneInputs.EarthRadiusText = "6370";
-    SceneInputs.TemperatureText = "0";
-    SceneInputs.GroundPressureText = "1013";
-    SceneInputs.ObserverHeightText = "2";
-    SceneInputs.SunAltitudeText = "0.2";
-    SceneInputs.MaxWaveSlopeText = "5";
-    SceneInputs.FocalLengthText = "200";
-    Atmosphere.EarthRadius = 6370 * 1000.0L;
-    Atmosphere.Temperature = 0 + 273.15L;
-    Atmosphere.GroundPressure = 1013 * 100.0L;
-    Scene.ObserverPosition = TVector{};
-    Scene.ObserverPosition.Z = 2;
-    Scene.SunAltitude = 0.2L * DegreeFactor;
-    Scene.MaxWaveSlope = 5 * DegreeFactor;
-    Scene.FocalLength = 200;
+    EnterSceneInputs(DefaultSceneInputs());
 }
 
 // A fresh white surface and SetUpScene on it with the current inputs.

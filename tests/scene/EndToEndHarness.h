@@ -11,6 +11,7 @@
 #include "scene/Scene.h"
 #include "shell/Eingabe.h"
 #include "shell/FensterGraf.h"
+#include "support/ProgramState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,19 +52,7 @@ protected:
         EndProgram = [this] { ++EndProgramCalls; };
         ReportError = [this](const std::string& Message) { Errors.push_back(Message); };
 
-        // What the program holds when it starts.
-        KeyBuffer.clear();
-        StartDone = false;
-        SceneRun.Aborted = false;
-        SceneRun.IdleUntilKey = SceneRun.SceneDrawn = SceneRun.ExactShapeDrawn = false;
-        SceneRun.GeomLabelColour = 0;
-        Scene.ColourMode = Scene.SeaMode = Scene.DirectReflexMode = Scene.GlitterPathMode = false;
-        Atmosphere.HomogeneousAtmosphere = false;
-        View.FlatteningText.clear();
-        View.RaisingText.clear();
-        View.TotalReflectionText.clear();
-        if (SceneRun.DataLog) std::fclose(SceneRun.DataLog);
-        SceneRun.DataLog = nullptr;
+        ResetProgramState();
 
         // The main routine's order.
         SceneRun.DefaultsDone = false;
@@ -87,11 +76,9 @@ protected:
         EingabeDialog = nullptr;
         delete Grundfenster;
         Grundfenster = nullptr;
-        if (SceneRun.DataLog) std::fclose(SceneRun.DataLog);
-        SceneRun.DataLog = nullptr;
+        ResetProgramState();
         EndProgram = SavedEndProgram;
         ReportError = SavedReportError;
-        KeyBuffer.clear();
         QDir::setCurrent(OldDir);
         EXPECT_EQ(EndProgramCalls, 0) << "the program was ended";
         EXPECT_TRUE(Unexpected.empty()) << "unexpected dialog: " << Unexpected.front().Prompt;

@@ -31,7 +31,6 @@
 namespace {
 
 constexpr int SurfaceWidth = 160, SurfaceHeight = 120;  // px
-constexpr long double CelsiusZero = 273.15L;            // K
 constexpr int KeyExactSun = 'g', KeyGeomPosition = 'p';
 
 long long Setting(const char* Name, long long Default) {
@@ -88,7 +87,7 @@ TStartCase DrawCase(std::uint64_t Seed) {
         WithEdges(Random, {1, 6370, 1e6L}, [&] { return LogBetween(Random, 1, 1e6L); });
     C.TemperatureCelsius = WithEdges(Random, {-270, 0, 1e4L}, [&] {
         return Coin() ? Between(Random, -270, 1e4L)
-                      : LogBetween(Random, 3.15L, 1e4L + CelsiusZero) - CelsiusZero;
+                      : LogBetween(Random, 3.15L, 1e4L + ZeroCelsius) - ZeroCelsius;
     });
     C.PressureMbar =
         WithEdges(Random, {1e-3L, 1013, 1e6L}, [&] { return LogBetween(Random, 1e-3L, 1e6L); });
@@ -114,31 +113,35 @@ TStartCase DrawCase(std::uint64_t Seed) {
 // The scene state as SceneStart leaves it before SetUpScene, with the inputs converted
 // as the dialogue converts them.
 void EnterCase(const TStartCase& C) {
-    Scene.ColourMode = C.Colour;
-    Atmosphere.HomogeneousAtmosphere = C.Homogeneous;
-    Scene.SeaMode = C.Sea;
-    Scene.DirectReflexMode = C.DirectReflex;
-    Scene.GlitterPathMode = C.GlitterPath;
+    auto Answer = [](bool Yes) { return Yes ? 'j' : 'n'; };
     auto Text = [](long double V) {
         char Buffer[64];
         std::snprintf(Buffer, sizeof Buffer, "%.6Lg", V);
         return std::string(Buffer);
     };
-    SceneInputs.EarthRadiusText = Text(C.EarthRadiusKm);
-    SceneInputs.TemperatureText = Text(C.TemperatureCelsius);
-    SceneInputs.GroundPressureText = Text(C.PressureMbar);
-    SceneInputs.ObserverHeightText = Text(C.HeightM);
-    SceneInputs.SunAltitudeText = Text(C.SunAltitudeDeg);
-    SceneInputs.MaxWaveSlopeText = Text(C.WaveSlopeDeg);
-    SceneInputs.FocalLengthText = Text(C.FocalLengthMm);
-    Atmosphere.EarthRadius = C.EarthRadiusKm * 1000;
-    Atmosphere.Temperature = C.TemperatureCelsius + CelsiusZero;
-    Atmosphere.GroundPressure = C.PressureMbar * 100;
-    Scene.ObserverPosition = TVector{};
-    Scene.ObserverPosition.Z = C.HeightM;
-    Scene.SunAltitude = C.SunAltitudeDeg * DegreeFactor;
-    Scene.MaxWaveSlope = C.GlitterPath ? C.WaveSlopeDeg * DegreeFactor : 0;
-    Scene.FocalLength = C.FocalLengthMm;
+    TSceneInputs Inputs;
+    Inputs.ColourAnswer = Answer(C.Colour);
+    Inputs.HomogeneousAnswer = Answer(C.Homogeneous);
+    Inputs.SeaAnswer = Answer(C.Sea);
+    Inputs.DirectReflexAnswer = Answer(C.DirectReflex);
+    Inputs.GlitterPathAnswer = Answer(C.GlitterPath);
+    Inputs.EarthRadiusText = Text(C.EarthRadiusKm);
+    Inputs.TemperatureText = Text(C.TemperatureCelsius);
+    Inputs.GroundPressureText = Text(C.PressureMbar);
+    Inputs.ObserverHeightText = Text(C.HeightM);
+    Inputs.SunAltitudeText = Text(C.SunAltitudeDeg);
+    Inputs.MaxWaveSlopeText = Text(C.WaveSlopeDeg);
+    Inputs.FocalLengthText = Text(C.FocalLengthMm);
+    Inputs.EarthRadius = C.EarthRadiusKm * 1000;
+    Inputs.Temperature = C.TemperatureCelsius + ZeroCelsius;
+    Inputs.GroundPressure = C.PressureMbar * 100;
+    Inputs.ObserverHeight = C.HeightM;
+    Inputs.SunAltitude = C.SunAltitudeDeg * DegreeFactor;
+    Inputs.MaxWaveSlope = C.WaveSlopeDeg * DegreeFactor;
+    Inputs.FocalLength = C.FocalLengthMm;
+    // The flags of ModesOf are those of the case: reflex and glitter path only at sea,
+    // the slope 0 without the glitter path.
+    ApplySceneInputs(Inputs);
 }
 
 // Stops the whole run, with the set it was working on, when one start takes longer

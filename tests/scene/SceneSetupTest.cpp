@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using namespace setup_test;
@@ -115,6 +116,11 @@ struct TColourCase {
     const char* Name;
     bool Colour, Sea;
 };
+
+// A row is named by its name.
+void PrintTo(const TColourCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class SceneColourTest : public ::testing::TestWithParam<TColourCase> {};
 

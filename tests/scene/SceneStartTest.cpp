@@ -6,10 +6,12 @@
 
 #include "graphics/Encoding.h"
 #include "graphics/KernGraf.h"
+#include "graphics/ModulGraf.h"
 #include "graphics/Surface.h"
 #include "scene/Scene.h"
 #include "shell/Eingabe.h"
 #include "shell/FensterGraf.h"
+#include "support/ProgramState.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,15 +65,7 @@ protected:
             Refusals.push_back(Message);
         };
 
-        // What the program holds when it starts.
-        if (SceneRun.DataLog) std::fclose(SceneRun.DataLog);
-        SceneRun.DataLog = nullptr;
-        SceneRun.DefaultsDone = SceneRun.QuestionsPending = StartDone = SceneRun.Aborted = false;
-        Scene.ColourMode = Scene.SeaMode = Scene.DirectReflexMode = Scene.GlitterPathMode = false;
-        Atmosphere.HomogeneousAtmosphere = false;
-        SceneInputs.EarthRadiusText.clear();
-        SceneInputs.TemperatureText.clear();
-        SceneInputs.MaxWaveSlopeText.clear();
+        ResetProgramState();
 
         // The main routine's order; the test calls the start routine itself.
         Grundfenster = new TGrundfenster;
@@ -85,8 +80,7 @@ protected:
         EingabeDialog = nullptr;
         delete Grundfenster;
         Grundfenster = nullptr;
-        if (SceneRun.DataLog) std::fclose(SceneRun.DataLog);
-        SceneRun.DataLog = nullptr;
+        ResetProgramState();
         QDir::setCurrent(OldDir);
         HelpFileName = SavedHelpFileName;
         InstalledHelpFileName = SavedInstalledHelpFileName;
@@ -259,45 +253,59 @@ TEST_F(SceneStartTest, DoesNothingWhileTheMainWindowIsNotActive) {
     EXPECT_EQ(SceneRun.DataLog, nullptr);
 }
 
+// One refused value at one question of the dialogue; the messages of every refusal are
+// NumberRefusalTest's.
 struct TRefusalCase {
-    const char* Name;
-    int Number;  // 0 earth radius ... 6 focal length
+    const char* Name;                 // the question's number
+    std::string TSceneInputs::*Text;  // where the inputs keep it
     const char* Refused;
     const char* Message;
     const char* Accepted;
 };
 
+void PrintTo(const TRefusalCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class SceneStartRefusalTest : public SceneStartTest,
                               public testing::WithParamInterface<TRefusalCase> {};
 
+// Each question refuses with its own number's rule and is asked again with the text as
+// typed; the other answers are kept and the start completes with the accepted value.
 TEST_P(SceneStartRefusalTest, RefusedNumberIsAskedAgain) {
     const TRefusalCase& Case = GetParam();
+    std::size_t Number = 0;  // the question's place among the seven numbers
+    while (SceneNumbers[Number].Text != Case.Text)
+        ++Number;
     TAnswers Answers(5, std::nullopt);
     // The numbers before the refused one are typed, so that keeping them shows.
     const std::vector<std::string> Typed = {"6371", "10", "1000", "3", "0,3", "4", "300"};
-    for (int i = 0; i < 7; ++i) {
-        if (i == Case.Number) {
+    for (std::size_t i = 0; i < 7; ++i) {
+        if (i == Number) {
             Answers.push_back(Case.Refused);
             Answers.push_back(Case.Accepted);
         } else {
-            Answers.push_back(Typed[std::size_t(i)]);
+            Answers.push_back(Typed[i]);
         }
     }
     ASSERT_TRUE(StartWith(Answers));
 
     EXPECT_THAT(Refusals, ElementsAre(Case.Message));
     ASSERT_EQ(Driver.Shown.size(), 13u);
-    const std::size_t First = 5 + std::size_t(Case.Number);
+    const std::size_t First = 5 + Number;
     EXPECT_EQ(Driver.Shown[First + 1].Prompt, Driver.Shown[First].Prompt);
     EXPECT_EQ(Driver.Shown[First + 1].Offered, Case.Refused);
 
-    std::vector<std::string> Texts = {
-        SceneInputs.EarthRadiusText,    SceneInputs.TemperatureText, SceneInputs.GroundPressureText,
-        SceneInputs.ObserverHeightText, SceneInputs.SunAltitudeText, SceneInputs.MaxWaveSlopeText,
-        SceneInputs.FocalLengthText};
+    std::vector<std::string> Texts;
+    for (const TSceneNumber& Each : SceneNumbers)
+        Texts.push_back(SceneInputs.*Each.Text);
     std::vector<std::string> Expected = Typed;
-    Expected[std::size_t(Case.Number)] = Case.Accepted;
+    Expected[Number] = Case.Accepted;
     EXPECT_EQ(Texts, Expected);
+    // The accepted value is the one the start computed with.
+    Extended Entered = 0;
+    ASSERT_TRUE(ReadReal(Case.Accepted, Entered));
+    EXPECT_EQ(SceneInputs.*SceneNumbers[Number].Value, SceneNumbers[Number].Rule->Convert(Entered));
     EXPECT_TRUE(StartDone);
     EXPECT_GT(Atmosphere.EarthRadius, 0);
     EXPECT_GT(Atmosphere.Temperature, 0);
@@ -308,26 +316,22 @@ TEST_P(SceneStartRefusalTest, RefusedNumberIsAskedAgain) {
 INSTANTIATE_TEST_SUITE_P(
     SceneStart, SceneStartRefusalTest,
     testing::Values(
-        TRefusalCase{"ZeroFocalLength", 6, "0", "Die Brennweite muss größer als 0 mm sein: 0",
-                     "50"},
-        TRefusalCase{"AbsoluteZero", 1, "-273.15",
+        TRefusalCase{"EarthRadius", &TSceneInputs::EarthRadiusText, "0",
+                     "Der Erdradius muss größer als 0 km sein: 0", "6370"},
+        TRefusalCase{"Temperature", &TSceneInputs::TemperatureText, "-273.15",
                      "Die Temperatur muss über dem absoluten Nullpunkt von -273,15 °C liegen: "
                      "-273.15",
                      "15"},
-        TRefusalCase{"ZeroEarthRadius", 0, "0", "Der Erdradius muss größer als 0 km sein: 0",
-                     "6370"},
-        TRefusalCase{"NegativePressure", 2, "-1", "Der Bodendruck muss größer als 0 mbar sein: -1",
-                     "1013"},
-        TRefusalCase{"ExponentBeyondRange", 0, "1e5000",
-                     "Der Erdradius ist zu groß, um damit zu rechnen: 1e5000", "6370"},
-        TRefusalCase{"ConversionOverflows", 0, "1e4930",
-                     "Der Erdradius ist zu groß, um damit zu rechnen: 1e4930", "6370"},
-        TRefusalCase{"HugeFocalLength", 6, "9e99999",
-                     "Die Brennweite ist zu groß, um damit zu rechnen: 9e99999", "200"},
-        TRefusalCase{"FocalLengthBeyondBound", 6, "100000,5",
-                     "Die Brennweite darf höchstens 100000 mm betragen: 100000,5", "100000"},
-        TRefusalCase{"EarthRadiusBeyondBound", 0, "1e7",
-                     "Der Erdradius darf höchstens 1000000 km betragen: 1e7", "1000000"}),
+        TRefusalCase{"GroundPressure", &TSceneInputs::GroundPressureText, "-1",
+                     "Der Bodendruck muss größer als 0 mbar sein: -1", "1013"},
+        TRefusalCase{"ObserverHeight", &TSceneInputs::ObserverHeightText, "1e5000",
+                     "Die Höhe des Beobachters ist zu groß, um damit zu rechnen: 1e5000", "2,5"},
+        TRefusalCase{"SunAltitude", &TSceneInputs::SunAltitudeText, "-1e5000",
+                     "Die Höhe der Sonne ist zu klein, um damit zu rechnen: -1e5000", "0.25"},
+        TRefusalCase{"MaxWaveSlope", &TSceneInputs::MaxWaveSlopeText, "1e5000",
+                     "Die Maximalneigung ist zu groß, um damit zu rechnen: 1e5000", "7"},
+        TRefusalCase{"FocalLength", &TSceneInputs::FocalLengthText, "100000,5",
+                     "Die Brennweite darf höchstens 100000 mm betragen: 100000,5", "50"}),
     [](const testing::TestParamInfo<TRefusalCase>& Info) { return Info.param.Name; });
 
 struct TBaseNameCase {

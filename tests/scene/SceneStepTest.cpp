@@ -7,6 +7,7 @@
 #include "graphics/Surface.h"
 #include "scene/Scene.h"
 #include "shell/FensterGraf.h"
+#include "support/ProgramState.h"
 
 #include "support/FileSizeLimit.h"
 
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -53,6 +55,7 @@ protected:
         ASSERT_TRUE(WorkDir.isValid());
         OldDir = QDir::currentPath();
         QDir::setCurrent(WorkDir.path());
+        ResetProgramState();
 
         CreateDrawingSurface(320, 240);
         UseColourPalette();
@@ -72,35 +75,27 @@ protected:
         SunSearch.SunLowerRow = 120;
         SunSearch.SunUpperRow = 40;
 
+        // A completed start whose picture is drawn, waiting for a key.
         StartRoutine = FakeStartRoutine;
         FakeStart = CompleteStart;
         StartCalls = 0;
         StartDone = true;
-        SceneRun.Aborted = false;
         SceneRun.SceneDrawn = true;
-        SceneRun.ExactShapeDrawn = false;
         SceneRun.IdleUntilKey = true;
-        KeyBuffer.clear();
-        StatusText.clear();
 
-        Atmosphere.HomogeneousAtmosphere = false;
         SceneInputs.EarthRadiusText = "6370";
         View.RaisingText = "35.41";
         View.FlatteningText = "0.82";
         View.TotalReflectionText = "0.19";
         SceneRun.ImageBaseName = "Bild";
-        SceneRun.ImageCount = 0;
-        SceneRun.GeomLabelColour = 0;
         SceneRun.DataLog = OpenDataLogFile();  // as the first start opens it
         ASSERT_NE(SceneRun.DataLog, nullptr);
     }
 
     void TearDown() override {
-        if (SceneRun.DataLog) std::fclose(SceneRun.DataLog);
-        SceneRun.DataLog = nullptr;
+        ResetProgramState();
         StartRoutine = NoRoutine;
         FakeStart = nullptr;
-        KeyBuffer.clear();
         QDir::setCurrent(OldDir);
     }
 
@@ -214,6 +209,11 @@ struct DataLogCase {
     const char* TotalReflection;
     const char* Line;  // UTF-8, without the line end
 };
+
+// A row is named by its name.
+void PrintTo(const DataLogCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 const DataLogCase DataLogCases[] = {
     {"Defaults", false, "6370", "35.41", "0.82", "0.19",
@@ -362,6 +362,11 @@ struct ImageNameCase {
     int CountBefore;
     const char* FileName;
 };
+
+// A row is named by its name.
+void PrintTo(const ImageNameCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 const ImageNameCase ImageNameCases[] = {
     {"First", 0, "Bild01.bmp"},       {"Ninth", 8, "Bild09.bmp"},

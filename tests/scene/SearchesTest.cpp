@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using namespace setup_test;
@@ -93,6 +94,11 @@ struct TBandCase {
     Extended PressureFactor;
     int Height;  // px of the surface
 };
+
+// A row is named by its name.
+void PrintTo(const TBandCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class ReflectionBandTest : public ::testing::TestWithParam<TBandCase> {};
 

@@ -1,0 +1,24 @@
+// The one reset of the program's state for the tests, the table programs and the
+// benchmarks: what the program holds when it starts, and a start's inputs entered without
+// the dialogue (through ApplySceneInputs, as the dialogue and the series tool enter them).
+#pragma once
+
+#include "graphics/KernGraf.h"
+#include "scene/Scene.h"
+#include "shell/FensterGraf.h"
+
+// The scene's records at their start values, the data log closed, no start done, no key
+// typed, an empty caption status.
+inline void ResetProgramState() {
+    ResetSceneState();
+    StartDone = false;
+    KeyBuffer.clear();
+    StatusText.clear();
+}
+
+// The scene state of a first start with these inputs, before SetUpScene: the program's
+// start values, then the inputs applied (their converted values taken as they are).
+inline void EnterSceneInputs(const TSceneInputs& Inputs = DefaultSceneInputs()) {
+    ResetProgramState();
+    ApplySceneInputs(Inputs);
+}
