@@ -92,12 +92,20 @@ bool RayTurnsBack(const TAtmosphere& Atmosphere, Extended Elevation) {
 
 // Lowest elevation (rad), scanning up row by row from the row of elevation 0, whose
 // ray reaches the top of the atmosphere. When every row up to the zenith turns back,
-// the elevation of the first row beyond it: the whole sky is the reflection band.
-Extended FindApparentHorizon(const TAtmosphere& Atmosphere, const TWorldWindow& Window) {
+// the elevation of the first row beyond it: the whole sky is the reflection band. A
+// turned-back row counts for the band only at or above elevation 0: a ray below it goes
+// into the ground at once, which is no total reflection.
+void FindApparentHorizon(const TAtmosphere& Atmosphere, const TWorldWindow& Window,
+                         TSunSearch& Search) {
+    Search.TotalReflectionBand = false;
     int Row = WorldToPixelY(Window, 0);
     for (;;) {
         const Extended e = PixelToWorldY(Window, Row);
-        if (BeyondVertical(e) || !RayTurnsBack(Atmosphere, e)) return e;
+        if (BeyondVertical(e) || !RayTurnsBack(Atmosphere, e)) {
+            Search.TotalReflectionAngle = e;
+            return;
+        }
+        if (e >= 0) Search.TotalReflectionBand = true;
         Row = Row - 1;
     }
 }

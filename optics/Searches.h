@@ -12,9 +12,14 @@ inline constexpr Extended SunAngularRadius = 0.004363323129985823942L;
 
 // What the two searches find.
 struct TSunSearch {
-    // FindApparentHorizon's result: elevation (rad) of the lowest row at or above the row
-    // of elevation 0 whose ray reaches the top of the atmosphere.
+    // FindApparentHorizon's results: elevation (rad) of the lowest row at or above the row
+    // of elevation 0 whose ray reaches the top of the atmosphere; and whether the ray of a
+    // row at or above elevation 0 was turned back below it, that is whether there is a
+    // band of total reflection at all (without one the elevation is that of the row of
+    // elevation 0, or of the row above when that row lies just below 0 and its ray goes
+    // into the ground).
     Extended TotalReflectionAngle = 0;
+    bool TotalReflectionBand = false;
     // FindSunLimbs' results (all rad but Flattening): the last row walking down whose ray
     // arrives above the sun's upper edge; the first whose ray arrives below its lower
     // edge, or the first totally reflected row below the sun; their mean; 1 - half their
@@ -30,8 +35,10 @@ struct TSunSearch {
 // per trace: another kind of atmosphere is one more case here (and in TraceToSpace).
 bool RayTurnsBack(const TAtmosphere& Atmosphere, Extended Elevation);
 // Scanning up from the row of elevation 0: the elevation (rad) of the first row whose
-// ray escapes.
-Extended FindApparentHorizon(const TAtmosphere& Atmosphere, const TWorldWindow& Window);
+// ray escapes, and whether a row at or above elevation 0 turned back on the way; writes
+// Search.TotalReflectionAngle and Search.TotalReflectionBand.
+void FindApparentHorizon(const TAtmosphere& Atmosphere, const TWorldWindow& Window,
+                         TSunSearch& Search);
 // Walks down the rows from StartRow and finds where the traced rays enter and leave the
 // sun's disc (geometric centre altitude SunAltitude, radius SunRadiusAngle, rad); reads
 // Search.TotalReflectionAngle, writes the rest of Search. The rows below are traced ahead

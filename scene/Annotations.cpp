@@ -10,7 +10,7 @@
 
 namespace {
 
-// Total reflection is reported above 0.01 degrees (rad).
+// A band of total reflection is reported above 0.01 degrees (rad).
 constexpr Extended ReportedTotalReflection = 0.0001745329251994329577L;
 // Width.decimals code of the listed angles: five characters, two decimals.
 constexpr Extended AngleCode = 1.2L;
@@ -49,8 +49,10 @@ void DrawAnnotations() {
     SetTextAlign(0, 0);
     if (!SunSearch.SunVisible) OutTextXY(E + 10, 2 * h, "Sonne nicht zu sehen !", ColourLightRed);
 
+    // Only a band in which rays above elevation 0 were turned back is a result: without
+    // one the apparent horizon is merely the row of elevation 0, up to a row above it.
     View.TotalReflectionText.clear();
-    if (SunSearch.TotalReflectionAngle > ReportedTotalReflection) {
+    if (SunSearch.TotalReflectionBand && SunSearch.TotalReflectionAngle > ReportedTotalReflection) {
         View.TotalReflectionText =
             FormatReal(SunSearch.TotalReflectionAngle / DrawingDegreeFactor, AngleCode);
         SetTextAlign(0, 1);
@@ -60,6 +62,10 @@ void DrawAnnotations() {
         SetTextAlign(0, 0);
     }
 
+    // A sun that is not seen has neither raising nor flattening: no texts of an earlier
+    // scene stand for them.
+    View.FlatteningText.clear();
+    View.RaisingText.clear();
     if (SunSearch.SunVisible) {
         View.FlatteningText = FormatReal(SunSearch.Flattening, AngleCode);
         OutTextXY(E + 10, 3 * h, "Abplattung:" + View.FlatteningText, ColourLightRed);

@@ -68,7 +68,7 @@ void SetUpScene() {
     View.SunLeftColumn = WorldToPixelX(-View.SunRadiusAngle);
 
     // 10., 11. The apparent horizon, then the sun's edges from the top row down.
-    SunSearch.TotalReflectionAngle = FindApparentHorizon(Atmosphere, WorldWindow);
+    FindApparentHorizon(Atmosphere, WorldWindow, SunSearch);
     FindSunLimbs(Atmosphere, WorldWindow, 0, Scene.SunAltitude, View.SunRadiusAngle, SunSearch);
 
     // 12. Towards the apparent sun in the frame of the glitter path (+Y to the sun).

@@ -43,6 +43,7 @@ bool SameBits(Extended A, Extended B) {
 
 void ExpectSameSearch(const TSunSearch& A, const TSunSearch& B) {
     EXPECT_TRUE(SameBits(A.TotalReflectionAngle, B.TotalReflectionAngle));
+    EXPECT_EQ(A.TotalReflectionBand, B.TotalReflectionBand);
     EXPECT_TRUE(SameBits(A.SunUpperLimb, B.SunUpperLimb));
     EXPECT_TRUE(SameBits(A.SunLowerLimb, B.SunLowerLimb));
     EXPECT_TRUE(SameBits(A.ApparentSunAltitude, B.ApparentSunAltitude));
@@ -61,7 +62,7 @@ protected:
         TracingThreads = Threads;
         const TWorldWindow Window = Camera();
         TSunSearch Search;
-        Search.TotalReflectionAngle = FindApparentHorizon(Air, Window);
+        FindApparentHorizon(Air, Window, Search);
         FindSunLimbs(Air, Window, 0, SunAltitude, SunAngularRadius, Search);
         return Search;
     }
@@ -86,6 +87,7 @@ TEST_F(SearchesOnRecords, DefaultSunIsRaisedAndFlattenedWithoutABand) {
     const TSunSearch Search = Searched(Air, 0.2L * DegreeFactor, 0);
     // No band of total reflection: the row of elevation 0 itself.
     EXPECT_EQ(Search.TotalReflectionAngle, PixelToWorldY(Window, WorldToPixelY(Window, 0)));
+    EXPECT_FALSE(Search.TotalReflectionBand);
     ASSERT_TRUE(Search.SunVisible);
     EXPECT_GT(Search.ApparentSunAltitude, 0.2L * DegreeFactor);
     EXPECT_GT(Search.Flattening, 0);
@@ -98,7 +100,7 @@ TEST_F(SearchesOnRecords, SunNotFoundKeepsTheEarlierResults) {
     const TAtmosphere Air = DefaultAtmosphere(false);
     const TWorldWindow Window = Camera();
     TSunSearch Search;
-    Search.TotalReflectionAngle = FindApparentHorizon(Air, Window);
+    FindApparentHorizon(Air, Window, Search);
     Search.ApparentSunAltitude = 0.125L;
     Search.Flattening = 0.5L;
     Search.SunLowerLimb = -0.25L;

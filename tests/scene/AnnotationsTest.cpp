@@ -43,6 +43,7 @@ protected:
         View.ReflexColour = ColourWhite;
         SunSearch.SunVisible = true;
         SunSearch.TotalReflectionAngle = 0.5L * DegreeFactor;
+        SunSearch.TotalReflectionBand = true;
         SunSearch.Flattening = 0.1073L;
         SunSearch.ApparentSunAltitude = Scene.SunAltitude + 0.5L * DegreeFactor;
         View.FlatteningText = View.RaisingText = View.TotalReflectionText = "old";
@@ -126,7 +127,7 @@ TEST_F(AnnotationsTest, VisibleSunWithReflectionAndTotalReflection) {
     EXPECT_EQ(View.TotalReflectionText, " 0.50");
 }
 
-TEST_F(AnnotationsTest, InvisibleSunKeepsTheLastResultsAndSaysSo) {
+TEST_F(AnnotationsTest, InvisibleSunHasNoRaisingOrFlatteningAndSaysSo) {
     SunSearch.SunVisible = false;
     Scene.DirectReflexMode = true;
     Atmosphere.HomogeneousAtmosphere = true;
@@ -143,26 +144,40 @@ TEST_F(AnnotationsTest, InvisibleSunKeepsTheLastResultsAndSaysSo) {
     for (const TLabel& Label : Parameters)
         Labels.push_back(Label);
     ExpectLabels(Labels);
-    EXPECT_EQ(View.RaisingText, "old");
-    EXPECT_EQ(View.FlatteningText, "old");
+    // No results of an earlier scene stand in the data log for a sun that is not seen.
+    EXPECT_EQ(View.RaisingText, "");
+    EXPECT_EQ(View.FlatteningText, "");
     EXPECT_EQ(View.TotalReflectionText, " 0.50");
 }
 
-TEST_F(AnnotationsTest, TotalReflectionUpToOneHundredthOfADegreeIsNotReported) {
-    SunSearch.TotalReflectionAngle = 0.0001745329251994329577L;
-    SunSearch.ApparentSunAltitude = Scene.SunAltitude - 0.25L * DegreeFactor;
-    SunSearch.Flattening = 1;
-    std::vector<TLabel> Labels = {
-        {410, 3 * CharHeight, "Abplattung: 1.00", 0, 0, -2, ColourLightRed},
-        {400, 4 * CharHeight, " optische Hebung:-0.25" + Deg, 0, 1, -2, ColourLightRed},
-        {400, 200, " Horizont ", 2, 0, -1, View.SurfaceColour},
-        {400, 150, "Sonne ", 2, 0, -1, View.SunColour},
+TEST_F(AnnotationsTest, TotalReflectionUpToOneHundredthOfADegreeOrWithoutABandIsNotReported) {
+    struct TCase {
+        const char* Name;
+        Extended Angle;  // rad
+        bool Band;
     };
-    for (const TLabel& Label : ParameterLabels())
-        Labels.push_back(Label);
-    ExpectLabels(Labels);
-    EXPECT_EQ(View.TotalReflectionText, "");
-    EXPECT_EQ(View.RaisingText, "-0.25");
+    // 0.03 degrees without a ray above elevation 0 turned back: the apparent horizon is
+    // only the row next to elevation 0. And a band of exactly the stored 0.01 degrees.
+    for (const TCase& Case : {TCase{"no band", 0.03L * DegreeFactor, false},
+                              TCase{"0.01 degrees", 0.0001745329251994329577L, true}}) {
+        SCOPED_TRACE(Case.Name);
+        Prepare();
+        SunSearch.TotalReflectionAngle = Case.Angle;
+        SunSearch.TotalReflectionBand = Case.Band;
+        SunSearch.ApparentSunAltitude = Scene.SunAltitude - 0.25L * DegreeFactor;
+        SunSearch.Flattening = 1;
+        std::vector<TLabel> Labels = {
+            {410, 3 * CharHeight, "Abplattung: 1.00", 0, 0, -2, ColourLightRed},
+            {400, 4 * CharHeight, " optische Hebung:-0.25" + Deg, 0, 1, -2, ColourLightRed},
+            {400, 200, " Horizont ", 2, 0, -1, View.SurfaceColour},
+            {400, 150, "Sonne ", 2, 0, -1, View.SunColour},
+        };
+        for (const TLabel& Label : ParameterLabels())
+            Labels.push_back(Label);
+        ExpectLabels(Labels);
+        EXPECT_EQ(View.TotalReflectionText, "");
+        EXPECT_EQ(View.RaisingText, "-0.25");
+    }
 }
 
 // In the grey palette the light red labels come out black: the picture has no colour.

@@ -162,6 +162,23 @@ TEST_F(EndToEnd, FirstStartWithEveryDefaultThenEveryKey) {
     EXPECT_THAT(OfferedOf(Asked), ElementsAre("6370", "15", "1013", "2", "0.2", "5", "200"));
 }
 
+// "d" logs results only for a sun that is seen: after a restart with the sun far below the
+// horizon the raising and flattening fields are blank, not those of the scene before.
+TEST_F(EndToEnd, ASunThatIsNotSeenIsLoggedWithoutRaisingOrFlattening) {
+    ASSERT_TRUE(StartWith(AllDefaults));
+    Type('d');
+    const std::string Seen = ReadFile(DataLogName);
+    ASSERT_EQ(Seen.substr(0, 2 + 20), "\r\n inhomogen      6370");
+    WillAnswer({std::nullopt, std::nullopt, std::nullopt, std::nullopt, "-30", std::nullopt,
+                std::nullopt});
+    Press(Qt::Key_Escape, Qt::NoModifier, "\x1B");
+    ASSERT_TRUE(PumpUntil([] { return !SceneRun.Aborted && SceneRun.SceneDrawn; }));
+    EXPECT_FALSE(SunSearch.SunVisible);
+    Type('d');
+    EXPECT_EQ(ReadFile(DataLogName), Seen + " inhomogen      6370" + std::string(30, ' ') + "\r\n");
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
 // A restart that ends with an error leaves StartDone and Aborted set; a later tick
 // runs it again, so that the user can correct the input.
 int FailingStarts = 0;

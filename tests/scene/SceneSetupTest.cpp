@@ -183,20 +183,69 @@ TEST_F(SetUpSceneTest, LeavesAnEmptyWhiteScreenAndTheDrawingFlagsCleared) {
     EXPECT_EQ(Other, 0);
 }
 
-TEST_F(SetUpSceneTest, InvisibleSunRenewsOnlyTheTotalReflectionText) {
+TEST_F(SetUpSceneTest, InvisibleSunLeavesNoRaisingOrFlatteningOfAnEarlierScene) {
     SetUpSceneOn(800, 600);
-    const std::string Flattened = View.FlatteningText, Raised = View.RaisingText;
-    ASSERT_FALSE(Flattened.empty());
+    ASSERT_FALSE(View.FlatteningText.empty());
+    ASSERT_FALSE(View.RaisingText.empty());
     // A band, and a sun too low for even the strongly bent rays above it.
     Atmosphere.GroundPressure = 6 * 101300;
     Scene.SunAltitude = -30 * DegreeFactor;
     View.TotalReflectionText.clear();
     SetUpScene();
     EXPECT_FALSE(SunSearch.SunVisible);
-    EXPECT_EQ(View.FlatteningText, Flattened);
-    EXPECT_EQ(View.RaisingText, Raised);
+    EXPECT_EQ(View.FlatteningText, "");
+    EXPECT_EQ(View.RaisingText, "");
+    EXPECT_TRUE(SunSearch.TotalReflectionBand);
     EXPECT_FALSE(View.TotalReflectionText.empty());
 }
+
+// The total-reflection text stands for rays at or above elevation 0 that were turned
+// back. The apparent horizon's row alone is no band: the row of elevation 0 lies up to
+// half a row above 0, or just below it, where its ray goes into the ground and the row
+// above it is the first that escapes; with a short lens such a row lies more than 0.01
+// degrees up.
+struct TBandCase {
+    const char* Name;
+    int Width, Height;         // px
+    Extended Focal, Pressure;  // mm, mbar
+    bool Band;
+    const char* Text;  // TotalReflectionText
+};
+
+const TBandCase BandCases[] = {
+    // The row of elevation 0 lies half a row (0.03 degrees) above 0, and its ray escapes.
+    {"ShortLensFullScreen", 1920, 1080, 20, 1013, false, ""},
+    // The row of elevation 0 just below 0 turns back into the ground; the row above escapes.
+    {"ShortLensRowJustBelowZero", 800, 602, 20, 1013, false, ""},
+    // A band thinner than half a row: no row of the picture lies in it.
+    {"BandBetweenTheRows", 1920, 1080, 20, 4500, false, ""},
+    {"DefaultScene", 1920, 1080, 200, 1013, false, ""},
+    {"BandAt4500Mbar", 1920, 1080, 200, 4500, true, " 0.03"},
+    // The row of elevation 0 lies at 0 exactly, and its ray is turned back.
+    {"BandAt4500MbarShortLens", 800, 431, 20, 4500, true, " 0.15"},
+    {"BandAt6000Mbar", 800, 600, 200, 6000, true, " 0.65"},
+};
+
+class TotalReflectionBand : public SetUpSceneTest, public testing::WithParamInterface<TBandCase> {};
+
+TEST_P(TotalReflectionBand, IsReportedOnlyWhereRaysAboveZeroTurnBack) {
+    const TBandCase& Case = GetParam();
+    Scene.FocalLength = Case.Focal;
+    Atmosphere.GroundPressure = Case.Pressure * 100;
+    SetUpSceneOn(Case.Width, Case.Height);
+    EXPECT_EQ(SunSearch.TotalReflectionBand, Case.Band);
+    EXPECT_EQ(View.TotalReflectionText, Case.Text);
+    // The band is the rows between the row of elevation 0 and the apparent horizon's row:
+    // the row just below the latter turns back, and it lies at or above elevation 0.
+    const int Below = WorldToPixelY(SunSearch.TotalReflectionAngle) + 1;
+    const bool RowBelowInBand = Below <= View.HorizonRow && PixelToWorldY(Below) >= 0 &&
+                                RayTurnsBack(Atmosphere, PixelToWorldY(Below));
+    EXPECT_EQ(RowBelowInBand, Case.Band)
+        << "row " << Below << " of horizon row " << View.HorizonRow;
+}
+
+INSTANTIATE_TEST_SUITE_P(SetUpScene, TotalReflectionBand, testing::ValuesIn(BandCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SetUpSceneTest, ZeroFocalLengthOrTemperatureEndsTheSetUpWithAnError) {
     CreateDrawingSurface(400, 300);

@@ -55,6 +55,7 @@ TEST_F(SearchTest, BarometricDefaultsHorizonIsTheRowOfElevationZero) {
         EXPECT_EQ(SunSearch.TotalReflectionAngle, PixelToWorldY(WorldToPixelY(0)));
         EXPECT_EQ(WorldToPixelY(SunSearch.TotalReflectionAngle), View.HorizonRow);
         EXPECT_LE(std::fabs(SunSearch.TotalReflectionAngle), RowAngle() * 0.5L * (1 + 1e-15L));
+        EXPECT_FALSE(SunSearch.TotalReflectionBand);
     }
 }
 
@@ -112,6 +113,7 @@ TEST_P(ReflectionBandTest, ApparentHorizonIsTheFirstEscapingRow) {
     const int Row = WorldToPixelY(SunSearch.TotalReflectionAngle);
     EXPECT_EQ(PixelToWorldY(Row), SunSearch.TotalReflectionAngle);
     EXPECT_LT(Row, View.HorizonRow - 2) << "a band several rows high";
+    EXPECT_TRUE(SunSearch.TotalReflectionBand);
     EXPECT_FALSE(RayTurnsBack(Atmosphere, SunSearch.TotalReflectionAngle));
     for (int Below = View.HorizonRow; Below > Row; --Below)
         EXPECT_TRUE(RayTurnsBack(Atmosphere, PixelToWorldY(Below))) << "row " << Below;
@@ -298,6 +300,7 @@ TEST_F(SearchTest, SearchesEndAtTheZenith) {
     SetUpSceneOn(400, 300);
     EXPECT_FALSE(SunSearch.SunVisible);
     EXPECT_GT(SunSearch.TotalReflectionAngle, 80 * DegreeFactor);
+    EXPECT_TRUE(SunSearch.TotalReflectionBand);
 }
 
 // Rows coarser than the whole disc: the one row whose light passes from above the
