@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark main: a QApplication on the offscreen platform, so that scene drawing
 // can be timed without a display.
 #include <QApplication>

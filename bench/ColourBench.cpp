@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the colour work of a true-colour picture of 1050 x 1050 pixels, without the
 // tracing, for the sun at the horizon: at 200 mm (4 bands, the sun 76 rows high) and at
 // 2000 mm, the worst case (19 bands, the sun filling 40 % of the picture).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the ray stepping at the default entries (6370 km, 0 degrees Celsius,
 // 1013 mbar, barometric): one step, and one horizontal trace from the foot point, each
 // with the production kernel and with the straightforward reference kernel (every

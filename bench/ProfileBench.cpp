@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the error-controlled tracer of profile atmospheres beside the 1000 m polygon of
 // the barometric model (TraceToSpace, the production kernel), in one run: a horizontal
 // trace of each, the two taken in turn so that both see the same load of the machine, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene at the default answers (colour, barometric unless stated, sea, glitter path,
 // no direct reflection; 6370 km, 0 degrees Celsius, 1013 mbar, 2 m, 0.2 degrees, 5
 // degrees, 200 mm) on a 1920 x 1080 surface: the set-up with both searches, the exact

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes a program's manual page (section 1, German) from its usage text (--hilfe) and
 # its version text (--version), at build time, with nothing but CMake:
 #   cmake -DPROGRAM=path -DOUTPUT=file.1 -DDATE=YYYY-MM-DD [-DEMULATOR=...] -P HelpToMan.cmake

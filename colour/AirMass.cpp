@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kasten & Young's air mass and the straight-line air masses of the checks.
 #include "colour/AirMass.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Air masses for checking the traced path columns: Kasten & Young's formula for the real
 // atmosphere, and straight-line integrals through an exponential or tabulated layer that
 // stand in for the tracer's columns until it exists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rayleigh, aerosol and ozone optical depths from the traced path columns.
 #include "colour/Extinction.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extinction of sunlight along a path through the air: Rayleigh scattering by the air's
 // molecules, scattering and absorption by aerosols, absorption by ozone (Chappuis band).
 // The path enters only through three columns that the ray tracer integrates along the

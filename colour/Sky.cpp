@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-scattering sky along the sun's vertical, and the sea's Fresnel mirror.
 #include "colour/Sky.h"
 

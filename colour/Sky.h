@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sky and sea of the true-colour picture, kept simple and said plainly: sunlight scattered
 // once, by the air's molecules (Rayleigh) and by aerosols, towards the observer; the sea a
 // flat mirror of that sky with the Fresnel reflectance of water.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of the traced wavelengths and the sun's light in each band.
 #include "colour/SpectralBands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wavelengths a true-colour picture traces per row, and the sun's light in each.
 //
 // The 5 nm grid is cut into bands of neighbouring samples. Each band is traced at one

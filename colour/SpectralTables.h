@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The published spectra of the colour physics, on one grid: 380, 385, ... 780 nm.
 // Each table lives in its own source file with the header it was published with.
 // The colour work is done in double: its errors are set by the 5 nm tables (three to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sRGB conversion, white balance, exposure, gamut mapping and the transfer function.
 #include "colour/Srgb.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From tristimulus values to the screen: the sRGB colour space (IEC 61966-2-1), the
 // camera's white balance and exposure, the handling of colours outside the gamut, and the
 // sRGB transfer function to 8 bits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Limb darkening and tristimulus values of the sun's light.
 #include "colour/SunLight.h"
 

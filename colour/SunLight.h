@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun's own light: its spectrum above the atmosphere (ASTM G173-03), its limb
 // darkening (Neckel & Labs 1994), and the CIE 1931 tristimulus values of what is seen.
 //

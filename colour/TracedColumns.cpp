@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tracer's path columns in the units of the colours, and the rays of the bands.
 #include "colour/TracedColumns.h"
 

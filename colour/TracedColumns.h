@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours' path columns from the profile tracer (optics/ProfileTrace.h): the ozone
 // layer's shape as the tracer's points, the tracer's columns in the units of TPathColumns,
 // and the ray of a picture row at each band's trace wavelength.

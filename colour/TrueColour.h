@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour physics of a true-colour picture in one include, and the order in which the
 // per-row picture uses it. All of it is plain C++ in double precision, free of Qt.
 //

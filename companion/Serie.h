@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sonnenuntergang-Serie: the sunset scene computed without a window, scene after scene
 // for a series of one of the seven numbers, written as a CSV table and as numbered
 // pictures. The scenes are those of the interactive program: the same inputs record and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sonnenuntergang-Serie: the options of the command line and the help.
 #include "companion/Serie.h"
 

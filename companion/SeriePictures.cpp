@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sonnenuntergang-Serie: the pictures of the scenes, saved as the program saves its images.
 #include "companion/Serie.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sonnenuntergang-Serie: the series of scenes, each set up as a first start of the
 // program, and the run through it.
 #include "companion/Serie.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sonnenuntergang-Serie: the CSV table, one row per scene.
 #include "companion/Serie.h"
 

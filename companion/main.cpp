@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sonnenuntergang-Serie: the sunset scenes of the program computed without a window.
 #include "companion/Serie.h"
 

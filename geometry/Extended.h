@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one floating type of the optics: x87 extended precision.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mathe: angle functions built on sine, cosine, one-argument arc tangent and square
 // root, and the extended-precision vectors, polar coordinates and rays.
 #include "geometry/Mathe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mathe: angle functions that stay finite, and extended-precision vectors, polar
 // coordinates and rays. Angles in radians; positions in metres.
 #pragma once

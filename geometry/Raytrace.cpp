@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raytrace: refraction at the boundary between two media.
 #include "geometry/Raytrace.h"
 

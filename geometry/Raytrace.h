@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raytrace: refraction of a ray at the boundary between two media.
 #pragma once
 

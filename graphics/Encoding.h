@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between the program's code page 1252 texts and Qt, files and the
 // keyboard.
 #pragma once

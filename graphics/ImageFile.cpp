@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a rectangle of the drawing surface as a Windows bitmap file, safely: under a
 // temporary name first (graphics/SafeFile.h).
 #include "graphics/ImageFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image files: saving a rectangle of the drawing surface as a Windows bitmap file
 // (the window module's SaveImageRegion; KernGraf and Kern2Graf forward to it), and
 // writing a whole file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kern2Graf: pen mode, arcs of rotated ellipses drawn as chains of lines, filled
 // ellipses, and the second entry point of the image saving.
 #include "graphics/Kern2Graf.h"

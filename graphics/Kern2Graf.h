@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kern2Graf: pen mode, arcs drawn as line chains, ellipses, and a second entry
 // point of the image saving.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KernGraf, the graphics part: palette and named colours, pixels, lines, fills,
 // aligned text with the text cursor, number formatting, and the file test.
 #include "graphics/KernGraf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KernGraf: the graphics core. Routine slots, caption, font and character cell,
 // text cursor, palette, pixels, lines, fills, text output, number formatting, the
 // keyboard buffer's readers, prompted input of texts and characters, file test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KernGraf: the German reason of a failed file operation, the same on every system and
 // locale (the C library's own texts follow the user's locale).
 #include "graphics/KernGraf.h"

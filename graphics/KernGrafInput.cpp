@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prompted input of texts and characters through the question slot, which the shell's
 // input dialog fills (the conversion of decimal texts to numbers:
 // graphics/KernGrafNumber.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion of decimal texts to numbers. Free of Qt, so that the number input
 // can be fuzzed on its own (tests/fuzz).
 #include "graphics/KernGraf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KernGraf, the shell's part: routine slots, caption texts, screen size, font and
 // character cell, text cursor, clearing the screen, and the keyboard buffer.
 #include "graphics/KernGraf.h"

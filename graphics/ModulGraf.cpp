@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ModulGraf: the world coordinate window of the surface (optics/WorldWindow.h holds its
 // arithmetic).
 #include "graphics/ModulGraf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ModulGraf: the world coordinate window (a linear map per axis between a pixel
 // viewport and world coordinates, world y upwards) and prompted input of numbers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prompted input of numbers, and why a text is no number.
 #include "graphics/Encoding.h"
 #include "graphics/KernGraf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel work shared by the drawing primitives of KernGraf and Kern2Graf: the
 // sixteen raster operations of the pen, lines without their end pixel, and spans
 // of filled shapes, all written straight into the surface's image and clipped to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files written under a temporary name beside the target and renamed into place when
 // complete; an exclusive rename for files that must never replace another.
 #include "graphics/SafeFile.h"

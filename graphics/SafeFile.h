@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files written safely: the bytes go to a temporary file in the target's folder, which
 // gets the target's name only when it is complete (written, on the disk, closed). A
 // failure (a full disk, a read-only folder) leaves an existing file of that name as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface: an off-screen image of the main window's client area with
 // the pen, brush and font state that persists between drawing calls. The window
 // only shows the image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The atmosphere: isothermal barometric or homogeneous dry air.
 #include "optics/Atmosphere.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The atmosphere: pressure and refractive index of dry air against height.
 // Heights in m above the ground (distance EarthRadius from the earth's centre).
 #pragma once

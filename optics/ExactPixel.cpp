@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One pixel of the exact sun image.
 #include "optics/ExactPixel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact sun image's arithmetic for one pixel: its viewing direction traced out of
 // the atmosphere, and the colour it gets by where the light arrives from. The drawing of
 // the pixels is the scene's (scene/ExactSun.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile atmospheres: built-in profiles, the profile file, and the layers of hydrostatic
 // equilibrium derived from a profile.
 #include "optics/Profile.h"

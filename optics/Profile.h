@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile atmospheres: the air's temperature against height above the surface, linear
 // between given points and constant above the last one up to the top of the atmosphere
 // (100 km), with the pressure of hydrostatic equilibrium and the density of an ideal gas.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error-controlled tracer of profile atmospheres: the Dormand-Prince 5(4) pair on the
 // ray's height, climb, bending and geocentric angle (and the columns when asked), each step
 // aimed at the present layer's boundary when the ray would reach it, so that it ends there.

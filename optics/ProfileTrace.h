@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An error-controlled ray tracer for profile atmospheres, and the dip of the horizon.
 //
 // The air is made of spherical layers, so a ray stays in the vertical plane through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ray stepping: a polygon of straight steps, refracted at the spherical layer through
 // the end of every step.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ray stepping through the spherical atmosphere. Tracing frame: the earth's centre
 // at the origin, every ray from the foot point (0, 0, EarthRadius), +Z up there.
 // Every routine reads the atmosphere it is given and nothing else that can change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Refractivity of dry air: Ciddor's optical dispersion.
 #include "optics/Refractivity.h"
 

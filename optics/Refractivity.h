@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The refractivity n - 1 of dry air at the ground, for the profile atmospheres: the
 // program's radio formula, and the optical index of dry air at a chosen wavelength.
 //

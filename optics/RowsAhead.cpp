@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rays of the sun-limb walk traced ahead on other threads.
 #include "optics/RowsAhead.h"
 

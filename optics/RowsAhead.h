@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun-limb walk's rays traced ahead on other threads: while the walk judges one
 // row, helper threads trace the rows below it. A row's result depends only on its
 // elevation, so the walk reads exactly what it would have traced itself, in its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The apparent horizon and the sun's apparent edges: one traced ray per screen row,
 // sent from the observer's foot point at the row's elevation (world y, rad).
 #include "optics/Searches.h"

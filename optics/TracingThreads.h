@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many threads trace the exact image and the rows of the sun-limb search.
 #pragma once
 

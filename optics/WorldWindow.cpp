@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world coordinate window, in extended precision.
 #include "optics/WorldWindow.h"
 

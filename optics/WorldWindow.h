@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world coordinate window: a linear map per axis between a pixel viewport and world
 // coordinates, world y upwards. The scene's camera is one: columns are azimuth and rows
 // elevation (rad), so the searches and the exact image take it to turn a row into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts beside and on the picture: the results of the scene (optical raising,
 // flattening, total reflection), labels of the horizon, the sun and its reflection,
 // the input parameters and the key help line.

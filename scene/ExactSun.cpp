@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact sun image: every pixel of a box around the sun is ray-traced out of the
 // atmosphere and coloured as sun when its light arrives from inside the sun's
 // geometric disc. Only the left half is traced; the right half is its mirror image

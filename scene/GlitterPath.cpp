@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glitter path: a point of a flat, wavy sea sends sunlight to the eye when a
 // wave facet tilted by at most MaxWaveSlope mirrors some point of the sun's rim
 // towards the observer. Frame: origin at the observer's foot point on the water, X to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sunset scene: its state, the parameter dialogue, the set-up with the horizon
 // and sun-limb searches, the drawing and the command keys.
 #pragma once

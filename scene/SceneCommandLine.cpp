@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's command line and the interactive program's usage text.
 #include "scene/SceneCommandLine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's command line: the options both programs take (the series tool adds its
 // own), and what the interactive program's usage text says around them.
 #pragma once

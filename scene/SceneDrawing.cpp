@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of a scene: sky and sea or land, the band of total reflection and its
 // mirror image, the glitter path, the apparent sun as an ellipse cut off at the
 // horizon row with its direct reflection, the exact image when the sun touches the

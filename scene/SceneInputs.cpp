@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inputs of a start: defaults, the yes/no rule, the conversions of the seven numbers
 // into the units of the optics and the values that cannot be computed with. The
 // dialogue and the series tool share them.

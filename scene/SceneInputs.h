@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inputs of a start: the five answers and the seven numbers as the user typed them,
 // the numbers converted into the units of the optics, their defaults, the yes/no rule
 // and when a number is refused. The dialogue (SceneStart), the series tool and the tests

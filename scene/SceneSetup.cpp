@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up of a scene: colours, camera, atmosphere constants, the two searches and
 // the sun's rows and sizes, from the parameters of a start.
 #include "graphics/KernGraf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene state, at its values at program start, and the one routine that sets it
 // from the inputs of a start.
 #include "scene/Scene.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sonnenuntergang: reads the command line, creates the main window and the input dialog,
 // places the scene's start and step routines in the shell's slots and runs the message
 // loop. Everything else happens in the main window's timer ticks and key events.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the release build in build/ (extra CMake arguments pass on).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds as a Debian package build would, with Debian's compiler and linker flags
 # (dpkg-buildflags: -ffile-prefix-map, -fstack-protector-strong, -D_FORTIFY_SOURCE=2,
 # -Wl,-z,relro) and CMAKE_BUILD_TYPE=None:

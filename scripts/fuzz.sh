@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer target of the number conversion (tests/fuzz/StrToRealFuzz.cpp)
 # with clang, AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/, and runs it.
 #   scripts/fuzz.sh [seconds]   fuzz for that long (default 60)

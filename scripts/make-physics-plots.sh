@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the plots of docs/physics.md (docs/*.png) from the program's own ray
 # stepping and the exact refraction, with Debian's gnuplot (installed when missing).
 # Also prints the tables of the page, for pasting. Not part of the test command.

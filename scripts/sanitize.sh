@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # (float-cast-overflow included, every finding fatal) in build-asan/, runs it headless,
 # then fuzzes the number input for a few million inputs (scripts/fuzz.sh, with clang).

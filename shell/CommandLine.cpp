@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs' command lines: one parser for a table of options, the usage text made
 // from the table, the version text, and Qt's own options set aside for QApplication.
 #include "shell/CommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs' command lines: a table of options read by one parser. The usage text
 // (--hilfe) is made from the same table, and the manual pages are made from the usage
 // text at build time, so that a new row appears in all three.

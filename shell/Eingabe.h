@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Eingabe: the modal input dialog with a prompt, an edit field, OK and cancel. It
 // answers the questions of the graphics library's prompted input.
 #pragma once

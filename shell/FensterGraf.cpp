@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FensterGraf: the full-screen main window. It owns the 1 ms timer that drives the
 // program, shows the off-screen drawing surface, and turns key events into the
 // codes of the keyboard buffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FensterGraf: the full-screen main window TGrundfenster, its events, and the file
 // names derived from the executable.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the colour figures of docs/physics.md from the colour physics of colour/:
 //   colour_table sun [T]   the sun's colour (sRGB) and dimming against its apparent altitude,
 //                          for the vertical aerosol optical depth T at 500 nm (default 0.05)

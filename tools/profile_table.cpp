@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the tables and plot data of the profile atmospheres for docs/physics.md: the
 // error-controlled tracer beside the exact integrals of tests/support/ExactProfile.h, the
 // standard atmosphere beside the Pulkovo tables and Bennett's formula, the dip of the

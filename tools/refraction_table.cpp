@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the refraction of the program's ray stepping beside the exact refraction of the
 // same atmosphere and beside two published formulas for the real atmosphere.
 //   refraction_table table       Markdown tables at the default entries (both models)

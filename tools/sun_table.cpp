@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints what SetUpScene measures on the sun beside the exact values of the same
 // atmosphere: the raising and the flattening against the sun's geometric altitude, and
 // the elevation up to which total reflection occurs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Air masses: Kasten & Young's formula at its published values, the straight-line
 // integrals of the stand-in columns against closed forms and against Kasten & Young, and
 // the air mass along rays traced through the standard atmosphere against Kasten & Young

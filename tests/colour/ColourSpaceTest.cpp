@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colorimetry against its published definitions: the CIE 1931 functions, the sRGB
 // matrices and white, the transfer function to 8 bits, the gamut mapping.
 #include "colour/Srgb.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The optical depths against their published values: Rayleigh (Bodhaine et al. 1999),
 // ozone (Chappuis band), aerosol (Angstrom's law), and the ozone layer's shape.
 #include "colour/AirMass.h"

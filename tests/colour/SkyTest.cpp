@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-scattering sky against the closed form of a thin plane-parallel layer, its
 // phase functions against their normalisation, its colours, and the sea's Fresnel mirror.
 #include "colour/Sky.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The traced wavelengths: their layout from the dispersion and the pixel size, the
 // sun's colour from the bands against the full 5 nm sum (inside the disc, at the limb
 // and along the dispersed upper rim).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun's colour and dimming through the air, from the zenith to the horizon, with the
 // stand-in columns of straight lines (colour/AirMass.h): white at the zenith, orange to
 // red and dimmed by magnitudes at the horizon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun's light above the atmosphere: its colour against a second source, and the
 // limb darkening against the published table.
 #include "colour/Srgb.h"

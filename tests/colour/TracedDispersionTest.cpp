@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dispersion of the traced rays: each band's ray is the row's ray with the band's own
 // refractivity, and the green image of the sun stands above the red one by the traced
 // difference of their refractions, compressed as the sun's disc is.

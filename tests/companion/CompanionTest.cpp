@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sonnenuntergang-Serie against the program itself: one scene typed into the real
 // dialog and the same scene from the command line give the same result texts, the
 // same data log fields and the same pictures, pixel for pixel. Then the refusals, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of the number conversion: on any bytes it must not crash, stay
 // clean under AddressSanitizer and UndefinedBehaviorSanitizer, take exactly the texts
 // of the reference syntax, refuse the others at the reference position, and give a

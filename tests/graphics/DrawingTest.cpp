@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixels, lines with the sixteen pen modes, boxes, polygons, arcs and ellipses,
 // checked pixel for pixel.
 #include "GraphicsFixture.h"

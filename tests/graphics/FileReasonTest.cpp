@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The German reasons of failed file operations: one text per errno a file can meet,
 // the same under every locale, and the C library's number and text for any other.
 #include "graphics/KernGraf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers on the screen and in the data log keep their decimal point whatever the
 // user's locale, which Qt installs as the C locale at start-up.
 #include "graphics/KernGraf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh white drawing surface with the colour palette loaded and the drawing
 // state at its start values, and helpers to read pixels as device colours.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file test and bitmap files of a rectangle of the surface, read back with Qt.
 #include "GraphicsFixture.h"
 

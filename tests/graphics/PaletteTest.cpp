@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Palettes loaded by probing the surface, and the named colour slots.
 #include "GraphicsFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prompted input's questions go to the question slot that the shell's dialog fills;
 // without a dialog a question is an error that names it.
 #include "graphics/KernGraf.h"

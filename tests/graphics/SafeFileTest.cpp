@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files written safely: complete or not at all, an existing file untouched by a failure,
 // no temporary file left behind, and new files that never replace another, also when
 // two writers race for the same names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number conversion against an independent reference of its syntax and its values,
 // over the edge cases, a large set of random texts and long ones: the same texts are
 // taken, a refused text is refused at the same position, and a taken text has the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a text is no number: every kind of refused text with the German message that
 // names it (shortened when long), and the texts that read with none.
 #include "graphics/Encoding.h"

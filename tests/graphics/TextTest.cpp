@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number formatting, aligned text on opaque and transparent backgrounds, and the
 // text cursor of WriteText and WriteLine.
 #include "GraphicsFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world coordinate window: linear maps per axis, world y upwards, rounding half
 // to even and the guard for columns that do not fit an integer.
 #include "graphics/ModulGraf.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installation, as a packager makes it: installs the build into a fresh prefix and
 # checks that every file lies where the installed programs and the desktop look for it.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DMANDIR=... -DHELP_FROM_BINDIR=...

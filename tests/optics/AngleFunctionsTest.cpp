@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The angle functions: thresholds, signs, branch order and exact constants.
 #include "geometry/Mathe.h"
 #include "optics/OpticsTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The atmosphere model: the derived constants, pressure and refractive index at the
 // stated values, and the refusal of temperatures and pressures that are not positive.
 #include "optics/Atmosphere.h"

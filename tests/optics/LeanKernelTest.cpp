@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The production ray stepping against the straightforward one (every operation a call
 // of the vector and refraction routines): the same bits in every field of the traced
 // ray and in the height, for fans of rays around the horizon in both atmosphere

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the optics tests: records with chosen fields, exact comparisons, and
 // libm calls made at run time (the compiler folds calls on literals correctly
 // rounded, which may differ in the last bit from the run-time library).

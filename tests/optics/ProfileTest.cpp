@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile atmospheres: the pressure of hydrostatic equilibrium against the barometric model
 // and against an independent quadrature, the standard atmosphere's layers, the shift to the
 // typed surface temperature, the refractivities, the built-in profiles and the profile file.

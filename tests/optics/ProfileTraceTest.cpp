@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error-controlled tracer of profile atmospheres against values it does not compute
 // itself: the exact integrals of tests/support/ExactRefraction.h and ExactProfile.h, the
 // exact relation of the dip, the published refraction of the Pulkovo tables, hydrostatic

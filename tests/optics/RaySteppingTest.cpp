@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ray stepping through the spherical atmosphere: vertical and horizontal traces, the
 // conserved quantity of refraction at spherical layers, the single refraction of the
 // homogeneous model, in-place steps, and traces that must end however bad the input.

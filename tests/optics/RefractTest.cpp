@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Refraction at a plane boundary: Snell's law, total reflection and in-place calls.
 #include "geometry/Raytrace.h"
 #include "optics/OpticsTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact refraction of tests/support/ExactRefraction.h checked against itself: three
 // independent computations of the barometric ray, two of the homogeneous one, the
 // first-order limit that every layered atmosphere shares, and the order of the polygon

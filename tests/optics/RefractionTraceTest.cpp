@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TraceToSpace against the exact refraction of a spherically layered atmosphere
 // (tests/support/ExactRefraction.h): the arrival elevations at 0 ... 3 degrees.
 // (Bouguer's invariant at every vertex is checked in RaySteppingTest.cpp.)

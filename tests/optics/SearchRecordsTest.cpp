@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The searches on their own records, without the scene or Qt: the atmosphere and the
 // camera's window given, the results in a TSunSearch. The rows traced ahead on other
 // threads give the walk the very bits it would have traced itself, and a sun that is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vectors, polar coordinates and rays: the Length invariants, in-place calls and the
 // conversions between Cartesian and polar form.
 #include "geometry/Mathe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs as a script or a packager starts them: their command lines, exit codes and
 // texts on standard output and standard error, and their manual pages. They run without
 // any graphical session (no DISPLAY, no platform chosen): a program that opened a window

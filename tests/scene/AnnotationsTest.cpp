@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The annotations: the result texts, and every label with its text, place,
 // alignment, background and colour, compared with the same labels written one by one.
 #include "graphics/Encoding.h"

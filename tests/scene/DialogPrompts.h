@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions of a start as the input dialog shows them (UTF-8): the five yes/no
 // questions, then the numbers of a scene at the sea.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared helpers of the picture tests: the default inputs of a first start, a scene
 // set up on a surface of a given size, the exact sun drawn pixel by pixel, and reading
 // pixels as palette colours.

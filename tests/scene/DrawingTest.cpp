@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of a scene: the sun disc cut at the horizon row, the background with
 // the total-reflection band and its mirror image, and whole default scenes drawn on
 // surfaces of a few sizes.

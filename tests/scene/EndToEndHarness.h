@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the whole program headless as a user would: the main window and the input
 // dialog are created the way the main routine creates them, the dialog is answered by
 // typing into its edit field and pressing Enter, keys are typed into the main window,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program through its real window and dialog, headless: the questions and
 // numbers answered as a user would, then the command keys.
 #include "DialogPrompts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every start ends: whole scenes set up and drawn headless on a small surface for
 // parameter sets drawn over wide ranges of the values the dialogue accepts (both
 // atmosphere models, sea and land, every answer), then the exact image and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact sun image traced on several threads: the same picture, pixel for pixel, as
 // every pixel traced and set one after the other column by column; finished columns
 // appear in order while the image computes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact sun image: pixels traced independently through the atmosphere decide
 // which of them show the sun; the image is symmetric about the sun's azimuth and its
 // reflection lies at row 2 * HorizonRow - y.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File faults through the whole program, on file systems that really refuse: the working
 // directory is a small tmpfs that the test mounts (skipped where mounting is not
 // allowed), filled up to the last byte or mounted read-only. Root may write into a

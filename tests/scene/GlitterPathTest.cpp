@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glitter path: the point of the sea seen along a line of sight, the smallest
 // facet tilt that mirrors the sun's rim into the eye (against a brute-force minimum),
 // and the region drawn in a default scene.

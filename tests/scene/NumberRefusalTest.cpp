@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The refusal rule of the seven numbers itself: every kind of value that no scene can be
 // computed with, at each number that refuses it, with its German message, and the values
 // at the bounds that are taken. The dialogue and the series tool show these messages;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Refused input through the whole program: the real dialog, typed into as a user types,
 // with a refused text at each of the seven questions in one start, of every kind the
 // dialogue refuses (a value no scene can be computed with, a text that is no number, an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the set-up and search tests: the program's own trace of a row, and the
 // closed form of the homogeneous atmosphere (one straight run and one refraction at the
 // top sphere). The default inputs and the set-up on a surface: DrawingSupport.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene set-up: colours, camera, sun rows and sizes, flags and the cleared screen.
 #include "SceneSetupSupport.h"
 

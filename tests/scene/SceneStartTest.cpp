@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start of the scene: defaults, data log, help text and the question sequence,
 // answered through the real input dialog offscreen.
 #include "shell/EingabeDriver.h"

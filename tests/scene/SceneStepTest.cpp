@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SceneStep driven directly: the scene state is set by hand, keys go into KeyBuffer,
 // and the start routine is a recording stand-in. The picture is taken as drawn
 // (SceneDrawn set), so DrawScene does nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The apparent horizon and the sun-limb search, on whole scenes set up as a start does.
 #include "SceneSetupSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line parser and the usage text made from its table, with a table of the
 // kind a program adds rows to: an option with a value that refuses bad values, and a
 // switch.

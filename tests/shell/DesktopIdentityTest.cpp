@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop entry, the AppStream metadata and the running program agree, so that a dock
 // or a task bar links the program's window to its menu entry and shows its icon.
 #include "shell/FensterGraf.h"

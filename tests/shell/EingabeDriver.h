@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the real input dialog as a user would, headless: when the dialog is shown
 // and its edit field has the keyboard focus, it records what the dialog shows, types
 // the answer as key events (they replace the selected default) and presses Enter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input dialog and prompted input, driven through the real dialog offscreen.
 #include "EingabeDriver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard buffer fed from Qt key events sent to the main window.
 #include "ShellFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start values, file names, window properties, caption, timer ticks,
 // error reports, font and clearing.
 #include "ShellFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window of its own for each test, with the shell's module state saved and
 // restored, EndProgram and ReportError recorded instead of acting, and the timer
 // stopped so that the test drives the ticks.

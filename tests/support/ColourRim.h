@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun's upper rim in a true-colour picture, cut vertically through its centre: each
 // 5 nm sample's image on its own against the bands of colour/SpectralBands.h, for the
 // tests of the bands and for tools/colour_table. Each sample's image stands

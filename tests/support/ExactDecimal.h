@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nearest 80-bit extended number (halves to even) to a decimal number, computed with
 // exact integer arithmetic: no floating-point operation but the last, exact ldexpl. An
 // independent reference for the number input's conversion, exact for any number of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact refraction of a spherically layered atmosphere with a temperature profile,
 // for an observer at any height, computed without the program's tracer or its profile
 // code: the physics written out again.

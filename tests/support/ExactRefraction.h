@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact refraction of a ray that leaves the ground at apparent elevation e, for the
 // two atmosphere models of the program, computed without the ray stepping.
 //

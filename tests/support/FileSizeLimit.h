@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A write that fails halfway, as on a full disk, without root: while a TFileSizeLimit
 // lives, no regular file of the process may grow beyond Bytes (RLIMIT_FSIZE), so that
 // write(2) stops there and then fails with EFBIG; the signal it would also raise is

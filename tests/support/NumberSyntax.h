@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An independent reference of the decimal number syntax that the number input takes:
 // blanks, an optional sign, digits with an optional point and digits (one of the two
 // digit runs may be missing; a point alone is a number), an optional exponent of E or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts for the number input's property tests: the edge cases of the syntax, and
 // random texts that mostly look like numbers (built from the syntax's pieces, then
 // sometimes damaged), with a few of arbitrary bytes; and random long ones.

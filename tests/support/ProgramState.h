@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one reset of the program's state for the tests, the table programs and the
 // benchmarks: what the program holds when it starts, and a start's inputs entered without
 // the dialogue (through ApplySceneInputs, as the dialogue and the series tool enter them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for the areas that need Qt: a QApplication on the offscreen platform.
 #include <QApplication>
 

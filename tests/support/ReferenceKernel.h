@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The straightforward ray stepping: every operation a call of the vector, refraction
 // and atmosphere routines, every step reading and writing whole ray records. The
 // production kernel (optics/RayStepping.cpp) must give the same bits; the tests compare

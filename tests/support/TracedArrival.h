@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own trace of a ray from the foot point, for comparison with the exact
 // refraction of tests/support/ExactRefraction.h.
 #pragma once
