@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the ray stepping at the default entries (6370 km, 0 degrees Celsius,
 // 1013 mbar, barometric): one step, and one horizontal trace from the foot point, each
-// with the production kernel and with the straightforward reference kernel (every
-// operation a call of the vector and refraction routines), side by side in one run.
+// with the production kernel, with the plain kernel (the stepping as a careful
+// implementer writes it, tests/support/PlainKernel.h: the yardstick) and with the kernel
+// built from calls of the library's routines (tests/support/LibraryCallKernel.h), side
+// by side in one run.
 #include "geometry/Mathe.h"
 #include "optics/Atmosphere.h"
 #include "optics/RayStepping.h"
-#include "tests/support/ReferenceKernel.h"
+#include "tests/support/LibraryCallKernel.h"
+#include "tests/support/PlainKernel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,16 +39,50 @@ TRay HorizontalRay() {
     return Ray;
 }
 
-// The steps of the horizontal trace, counted one by one as TraceToSpace makes them.
-long StepsOfHorizontalTrace() {
-    TRay Ray = HorizontalRay();
+// The steps of a trace, counted one by one as TraceToSpace makes them.
+long StepsOfTrace(TRay Ray) {
     Extended Height = 0;
     long Steps = 0;
     do {
-        reference_kernel::StepBarometric(Air, Ray, Ray, Height);
+        plain_kernel::StepBarometric(Air, Ray, Ray, Height);
         ++Steps;
     } while (!(Height > Air.AtmosphereTop) && Ray.Valid);
     return Steps;
+}
+
+long StepsOfHorizontalTrace() {
+    return StepsOfTrace(HorizontalRay());
+}
+
+// Rays from the foot point a hair above the horizontal plane, as neighbouring pixels of
+// the exact image (1e-5 rad apart), traced side by side; their steps in all.
+constexpr int FanRays = 8;
+
+void SetFan(TFootPointTrace (&Fan)[FanRays]) {
+    for (int i = 0; i < FanRays; ++i) {
+        Fan[i] = TFootPointTrace{};
+        Fan[i].Elevation = i * 1e-5L;
+    }
+}
+
+double StepsOfFan() {
+    TFootPointTrace Fan[FanRays];
+    SetFan(Fan);
+    double Steps = 0;
+    for (const TFootPointTrace& Trace : Fan) {
+        TRay Ray;
+        FootPointRay(Air, Trace.Azimuth, Trace.Elevation, Ray);
+        Steps += static_cast<double>(StepsOfTrace(Ray));
+    }
+    return Steps;
+}
+
+// The fan traced side by side on this thread.
+void TraceFan(TFootPointTrace (&Fan)[FanRays]) {
+    int Next = 0;
+    TraceSideBySide(
+        Air, [&]() -> TFootPointTrace* { return Next < FanRays ? &Fan[Next++] : nullptr; },
+        [](TFootPointTrace&) {});
 }
 
 // Wall-clock time, so that the counters read in plain ns.
@@ -62,12 +99,19 @@ struct TProductionKernel {
     static void Trace(TRay& Ray, Extended& Height) { TraceToSpace(Air, Ray, Height); }
 };
 
-struct TReferenceKernel {
+struct TPlainKernel {
     static void Step(const TRay& Ray, TRay& NewRay, Extended& Height) {
-        reference_kernel::StepBarometric(Air, Ray, NewRay, Height);
+        plain_kernel::StepBarometric(Air, Ray, NewRay, Height);
+    }
+    static void Trace(TRay& Ray, Extended& Height) { plain_kernel::TraceToSpace(Air, Ray, Height); }
+};
+
+struct TLibraryCallKernel {
+    static void Step(const TRay& Ray, TRay& NewRay, Extended& Height) {
+        library_call_kernel::StepBarometric(Air, Ray, NewRay, Height);
     }
     static void Trace(TRay& Ray, Extended& Height) {
-        reference_kernel::TraceToSpace(Air, Ray, Height);
+        library_call_kernel::TraceToSpace(Air, Ray, Height);
     }
 };
 
@@ -87,7 +131,8 @@ void BM_StepBarometric(benchmark::State& State) {
     const double Elapsed = NanosecondsSince(Begin);
     State.counters["ns_per_step"] = Elapsed / static_cast<double>(State.iterations());
 }
-BENCHMARK(BM_StepBarometric<TReferenceKernel>)->Name("BM_StepBarometric/reference");
+BENCHMARK(BM_StepBarometric<TLibraryCallKernel>)->Name("BM_StepBarometric/library_calls");
+BENCHMARK(BM_StepBarometric<TPlainKernel>)->Name("BM_StepBarometric/plain");
 BENCHMARK(BM_StepBarometric<TProductionKernel>)->Name("BM_StepBarometric/production");
 
 // A whole horizontal trace; the time per step of it.
@@ -110,23 +155,46 @@ void BM_HorizontalTrace(benchmark::State& State) {
     State.counters["ns_per_trace"] = Elapsed / Traces;
     State.counters["ns_per_step"] = Elapsed / (Traces * static_cast<double>(Steps));
 }
-BENCHMARK(BM_HorizontalTrace<TReferenceKernel>)->Name("BM_HorizontalTrace/reference");
+BENCHMARK(BM_HorizontalTrace<TLibraryCallKernel>)->Name("BM_HorizontalTrace/library_calls");
+BENCHMARK(BM_HorizontalTrace<TPlainKernel>)->Name("BM_HorizontalTrace/plain");
 BENCHMARK(BM_HorizontalTrace<TProductionKernel>)->Name("BM_HorizontalTrace/production");
 
-// Both kernels trace the horizontal ray in turn, so that both see the same load of the
-// machine; the ratio is production time over reference time (the target: at most 0.62).
-// Each iteration is one trace of each; the fastest of them counts besides the mean.
+// The rays of the fan traced side by side, two at a time, as the exact image and the
+// sun-limb search trace them; ns per step of each ray.
+void BM_FanSideBySide(benchmark::State& State) {
+    UseDefaultAtmosphere();
+    const double Steps = StepsOfFan();
+    TFootPointTrace Fan[FanRays];
+    const Clock::time_point Begin = Clock::now();
+    for (auto _ : State) {
+        SetFan(Fan);
+        TraceFan(Fan);
+        benchmark::DoNotOptimize(Fan);
+    }
+    const double Elapsed = NanosecondsSince(Begin);
+    State.counters["ns_per_step"] = Elapsed / (static_cast<double>(State.iterations()) * Steps);
+}
+BENCHMARK(BM_FanSideBySide);
+
+// The plain kernel, the production kernel (the fan of rays side by side, as the program
+// traces, and the horizontal ray alone with TraceToSpace) and the library-call kernel
+// trace in turn, so that all see the same load of the machine. ratio: production time
+// per step over plain time per step (the target: at most 0.58); single_ratio: the same
+// for the ray alone. Each iteration is one trace of each; the fastest of them counts
+// besides the mean.
 void BM_ProductionOverReference(benchmark::State& State) {
     UseDefaultAtmosphere();
     const TRay Start = HorizontalRay();
     const double Steps = static_cast<double>(StepsOfHorizontalTrace());
-    double Reference = 0, Production = 0;
-    double FastestReference = 1e300, FastestProduction = 1e300;
+    const double FanSteps = StepsOfFan();
+    TFootPointTrace Fan[FanRays];
+    double Plain = 0, Production = 0, Calls = 0, SideBySide = 0;
+    double FastestPlain = 1e300, FastestProduction = 1e300, FastestSideBySide = 1e300;
     for (auto _ : State) {
         TRay Ray = Start;
         Extended Height = 0;
         Clock::time_point Begin = Clock::now();
-        reference_kernel::TraceToSpace(Air, Ray, Height);
+        plain_kernel::TraceToSpace(Air, Ray, Height);
         benchmark::DoNotOptimize(Ray);
         const double R = NanosecondsSince(Begin);
 
@@ -136,16 +204,34 @@ void BM_ProductionOverReference(benchmark::State& State) {
         benchmark::DoNotOptimize(Ray);
         const double P = NanosecondsSince(Begin);
 
-        Reference += R;
+        SetFan(Fan);
+        Begin = Clock::now();
+        TraceFan(Fan);
+        benchmark::DoNotOptimize(Fan);
+        const double S = NanosecondsSince(Begin) * Steps / FanSteps;
+
+        Ray = Start;
+        Begin = Clock::now();
+        library_call_kernel::TraceToSpace(Air, Ray, Height);
+        benchmark::DoNotOptimize(Ray);
+        Calls += NanosecondsSince(Begin);
+
+        Plain += R;
         Production += P;
-        FastestReference = std::min(FastestReference, R);
+        SideBySide += S;
+        FastestPlain = std::min(FastestPlain, R);
         FastestProduction = std::min(FastestProduction, P);
+        FastestSideBySide = std::min(FastestSideBySide, S);
     }
     const double Traces = static_cast<double>(State.iterations());
-    State.counters["reference_ns_per_step"] = Reference / (Traces * Steps);
-    State.counters["production_ns_per_step"] = Production / (Traces * Steps);
-    State.counters["ratio"] = Production / Reference;
-    State.counters["ratio_fastest"] = FastestProduction / FastestReference;
+    State.counters["plain_ns_per_step"] = Plain / (Traces * Steps);
+    State.counters["production_ns_per_step"] = SideBySide / (Traces * Steps);
+    State.counters["single_ns_per_step"] = Production / (Traces * Steps);
+    State.counters["library_calls_ns_per_step"] = Calls / (Traces * Steps);
+    State.counters["ratio"] = SideBySide / Plain;
+    State.counters["ratio_fastest"] = FastestSideBySide / FastestPlain;
+    State.counters["single_ratio"] = Production / Plain;
+    State.counters["single_ratio_fastest"] = FastestProduction / FastestPlain;
 }
 BENCHMARK(BM_ProductionOverReference);
 

@@ -59,10 +59,9 @@ Extended PressureAt(const TAtmosphere& A, Extended h) {
     return expl(h * (-A.PressureDecay)) * A.GroundPressure;
 }
 
-// n - 1 = 77.6e-6 P[hPa] / T (the first term of the Smith-Weintraub formula, dry air).
+// The formula is IndexAt's (optics/Atmosphere.h).
 Extended BarometricIndexAt(const TAtmosphere& A, Extended h) {
-    const Extended p = PressureAt(A, h);
-    return DryAirRefractivity(p, A.Temperature) + 1;
+    return IndexAt(BarometricIndexOf(A), h);
 }
 
 // The homogeneous air has the ground's index everywhere.

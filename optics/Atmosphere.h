@@ -4,7 +4,9 @@
 #pragma once
 
 #include "geometry/Extended.h"
+#include "optics/Refractivity.h"
 
+#include <cmath>
 #include <stdexcept>
 
 // Kelvin of 0 degrees Celsius.
@@ -54,3 +56,19 @@ Extended RefractiveIndexAt(const TAtmosphere& Atmosphere, Extended h);
 // n of the barometric air at height h (m), whatever the model: the index of the
 // barometric stepping, which asks it on every step.
 Extended BarometricIndexAt(const TAtmosphere& Atmosphere, Extended h);
+
+// The barometric index with the atmosphere's quantities taken once, for the stepping's
+// inner loop: IndexAt(BarometricIndexOf(A), h) is BarometricIndexAt(A, h), bit for bit.
+struct TBarometricIndex {
+    Extended MinusDecay = 0;      // -PressureDecay, 1/m
+    Extended GroundPressure = 0;  // Pa
+    Extended PerHectopascal = 0;  // DryAirRefractivityPerHectopascal(Temperature)
+};
+inline TBarometricIndex BarometricIndexOf(const TAtmosphere& A) {
+    return {-A.PressureDecay, A.GroundPressure, DryAirRefractivityPerHectopascal(A.Temperature)};
+}
+// n = 1 + DryAirRefractivity(P(h), T), P(h) = P0 exp(-h / H) Pa; h in m.
+inline Extended IndexAt(const TBarometricIndex& B, Extended h) {
+    const Extended p = expl(h * B.MinusDecay) * B.GroundPressure;
+    return DryAirRefractivityAt(p, B.PerHectopascal) + 1;
+}

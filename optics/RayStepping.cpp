@@ -6,8 +6,9 @@
 // Normalize, MakeRay and Refract in their order and in 80-bit precision, on locals
 // instead of ray records, and leaves out only what is already known: the index at a
 // step's end is the next step's start index (the same height of the same point), the
-// Lengths that the records would hold but nobody reads are not formed, and the
-// quantities of the atmosphere are read once per trace.
+// Lengths that the records would hold but nobody reads are not formed, the quantities of
+// the atmosphere are read once per trace, and the guards against a lost ray are looked
+// at only where they can catch something (LaterStepsMove).
 #include "optics/RayStepping.h"
 
 #include <cmath>
@@ -29,16 +30,24 @@ struct TLeanRay {
 // the new point (the direction is the one before the refraction), or refracted.
 enum class TStepEnd { Refused, Reflected, Refracted };
 
-// What the kernel reads of the atmosphere: the record for the refractive index, and the
-// earth's radius and the top (m) read once per trace.
+// What a step looks at besides the arithmetic: everything (a direction of Length 0,
+// which refuses the step, and whether the step left the origin where it was), or
+// nothing, where neither can happen (LaterStepsMove).
+enum class TGuards { Everything, Nothing };
+
+// What the kernel reads of the atmosphere, once per trace: the record for the refractive
+// index of a single step, the earth's radius and the top (m), and the barometric index's
+// constants.
 struct TLeanAir {
     const TAtmosphere& Atmosphere;
     Extended EarthRadius;
     Extended Top;
+    TBarometricIndex Index;
 };
 
 inline TLeanAir LeanAirOf(const TAtmosphere& Atmosphere) {
-    return {Atmosphere, Atmosphere.EarthRadius, Atmosphere.AtmosphereTop};
+    return {Atmosphere, Atmosphere.EarthRadius, Atmosphere.AtmosphereTop,
+            BarometricIndexOf(Atmosphere)};
 }
 
 inline TLeanRay Load(const TRay& Ray) {
@@ -59,8 +68,11 @@ inline void Store(const TLeanRay& R, bool Valid, TRay& Ray) {
 }
 
 // MakeRay(P, Direction): the ray starts at P (with P's Length) along the unit vector of
-// its direction. The caller has made sure that the direction's Length is not 0.
-inline void MoveTo(TLeanRay& R, Extended PL, Extended PX, Extended PY, Extended PZ) {
+// its direction. The caller has made sure that the direction's Length is not 0. Stuck
+// (with the guards): P is the origin the ray had.
+template <TGuards Guards>
+inline void MoveTo(TLeanRay& R, Extended PL, Extended PX, Extended PY, Extended PZ, bool& Stuck) {
+    Stuck = Guards == TGuards::Everything && PX == R.OX && PY == R.OY && PZ == R.OZ;
     R.OL = PL;
     R.OX = PX;
     R.OY = PY;
@@ -74,9 +86,15 @@ inline void MoveTo(TLeanRay& R, Extended PL, Extended PX, Extended PY, Extended 
     R.DL = 1;
 }
 
-// Refract at the layer sphere through the origin, normal = the origin normalised (Length
-// 1), Ratio = n beyond / n before. On total reflection the direction is left as it was.
-inline TStepEnd RefractAtLayer(TLeanRay& R, Extended Ratio) {
+// The refraction at the layer sphere through the origin, in two halves: what depends on
+// the ray alone (the normal, the origin normalised, and the direction's parts along it
+// and along the boundary), and what the ratio of the indices makes of them.
+struct TSplitDirection {
+    Extended TX, TY, TZ, TL;  // along the normal, TL = |1 * c|
+    Extended UX, UY, UZ, UL;  // along the boundary
+};
+
+inline void SplitAtLayer(const TLeanRay& R, TSplitDirection& S) {
     Extended NX = R.OX, NY = R.OY, NZ = R.OZ;
     const Extended NL = R.OL;
     if (NL > 0) {
@@ -86,28 +104,29 @@ inline TStepEnd RefractAtLayer(TLeanRay& R, Extended Ratio) {
     }
     const Extended DX = R.DX, DY = R.DY, DZ = R.DZ;
     const Extended c = (NX * DX + NY * DY) + NZ * DZ;
+    S.TX = NX * c;
+    S.TY = NY * c;
+    S.TZ = NZ * c;
+    S.TL = fabsl(c);
+    S.UX = DX - S.TX;
+    S.UY = DY - S.TY;
+    S.UZ = DZ - S.TZ;
+    S.UL = sqrtl((S.UX * S.UX + S.UY * S.UY) + S.UZ * S.UZ);
+}
 
-    // T: the part along the normal, its Length |1 * c|; U: the part along the boundary.
-    Extended TX = NX * c, TY = NY * c, TZ = NZ * c;
-    const Extended TL = fabsl(c);
-    Extended UX = DX - TX, UY = DY - TY, UZ = DZ - TZ;
-    Extended UL = sqrtl((UX * UX + UY * UY) + UZ * UZ);
-
+// Ratio = n beyond / n before. On total reflection the direction is left as it was.
+inline TStepEnd TurnAtLayer(TLeanRay& R, const TSplitDirection& S, Extended Ratio) {
     // sin(refraction) = sin(incidence) / Ratio.
     const Extended InverseRatio = 1 / Ratio;
-    UL = fabsl(UL * InverseRatio);
-    UX = UX * InverseRatio;
-    UY = UY * InverseRatio;
-    UZ = UZ * InverseRatio;
+    const Extended UL = fabsl(S.UL * InverseRatio);
+    const Extended UX = S.UX * InverseRatio, UY = S.UY * InverseRatio, UZ = S.UZ * InverseRatio;
     if (UL > 1) return TStepEnd::Reflected;
 
     const Extended s = sqrtl(1 - UL * UL);
     // Exactly along the boundary: the ray keeps its direction.
-    if (TL == 0) return TStepEnd::Refracted;
-    const Extended F = s / TL;
-    TX = TX * F;
-    TY = TY * F;
-    TZ = TZ * F;
+    if (S.TL == 0) return TStepEnd::Refracted;
+    const Extended F = s / S.TL;
+    const Extended TX = S.TX * F, TY = S.TY * F, TZ = S.TZ * F;
     R.DX = TX + UX;
     R.DY = TY + UY;
     R.DZ = TZ + UZ;
@@ -115,29 +134,46 @@ inline TStepEnd RefractAtLayer(TLeanRay& R, Extended Ratio) {
     return TStepEnd::Refracted;
 }
 
-// One barometric step: 1000 m straight on, then the whole change of index since the
-// start point (Index, updated to the index at the new point) applied at the layer
-// through the new point. Height: of the new point, m. IndexAt: the refractive index at a
-// height (m).
-template <Extended (*IndexAt)(const TAtmosphere&, Extended)>
-inline TStepEnd StepThroughLayer(TLeanRay& R, Extended& Index, Extended& Height,
-                                 const TLeanAir& Air) {
-    if (R.DL == 0) return TStepEnd::Refused;
+inline TStepEnd RefractAtLayer(TLeanRay& R, Extended Ratio) {
+    TSplitDirection S;
+    SplitAtLayer(R, S);
+    return TurnAtLayer(R, S, Ratio);
+}
+
+// The straight part of a barometric step: 1000 m on along the direction, which becomes a
+// unit vector. Height: of the new point, m.
+template <TGuards Guards>
+inline void GoStraight(TLeanRay& R, Extended& Height, bool& Stuck, const TLeanAir& Air) {
     const Extended PX = R.OX + R.DX * BarometricStep;
     const Extended PY = R.OY + R.DY * BarometricStep;
     const Extended PZ = R.OZ + R.DZ * BarometricStep;
     const Extended PL = sqrtl((PX * PX + PY * PY) + PZ * PZ);
-    MoveTo(R, PL, PX, PY, PZ);
+    MoveTo<Guards>(R, PL, PX, PY, PZ, Stuck);
     Height = PL - Air.EarthRadius;
-    const Extended NewIndex = IndexAt(Air.Atmosphere, Height);
+}
+
+// One barometric step: 1000 m straight on, then the whole change of index since the
+// start point (Index, updated to the index at the new point) applied at the layer
+// through the new point. Height: of the new point, m. AnyModel: the index is the
+// atmosphere's own (the ground's everywhere in the homogeneous model), otherwise the
+// barometric one.
+template <bool AnyModel, TGuards Guards>
+inline TStepEnd StepThroughLayer(TLeanRay& R, Extended& Index, Extended& Height, bool& Stuck,
+                                 const TLeanAir& Air) {
+    if (Guards == TGuards::Everything && R.DL == 0) return TStepEnd::Refused;
+    GoStraight<Guards>(R, Height, Stuck, Air);
+    const Extended NewIndex =
+        AnyModel ? RefractiveIndexAt(Air.Atmosphere, Height) : IndexAt(Air.Index, Height);
     const Extended Ratio = NewIndex / Index;
     Index = NewIndex;
     return RefractAtLayer(R, Ratio);
 }
 
 // The homogeneous step: straight on in 100 m search steps to the first point above the
-// top sphere, where the ray passes from air of index Index into vacuum.
-inline TStepEnd StepOutOfAir(TLeanRay& R, Extended& Index, Extended& Height, const TLeanAir& Air) {
+// top sphere, where the ray passes from air of index Index into vacuum. (Always with
+// every guard: a homogeneous trace is one step.)
+inline TStepEnd StepOutOfAir(TLeanRay& R, Extended& Index, Extended& Height, bool& Stuck,
+                             const TLeanAir& Air) {
     const Extended TX = R.DX * HomogeneousStep, TY = R.DY * HomogeneousStep,
                    TZ = R.DZ * HomogeneousStep;
     const Extended TopRadius = Air.EarthRadius + Air.Top;
@@ -157,12 +193,12 @@ inline TStepEnd StepOutOfAir(TLeanRay& R, Extended& Index, Extended& Height, con
         QL = sqrtl((QX * QX + QY * QY) + QZ * QZ);
     } while (QL <= TopRadius);
     if (R.DL == 0) return TStepEnd::Refused;
-    MoveTo(R, QL, QX, QY, QZ);
+    MoveTo<TGuards::Everything>(R, QL, QX, QY, QZ, Stuck);
     Height = QL - Air.EarthRadius;
     return RefractAtLayer(R, 1 / Index);
 }
 
-using TLeanStep = TStepEnd (*)(TLeanRay&, Extended&, Extended&, const TLeanAir&);
+using TLeanStep = TStepEnd (*)(TLeanRay&, Extended&, Extended&, bool&, const TLeanAir&);
 
 // One step of a single-step routine: the index at the ray's origin, the step, and the
 // ray as it was when the step was refused.
@@ -172,43 +208,197 @@ inline void StepOnce(const TAtmosphere& Atmosphere, const TRay& Ray, TRay& NewRa
     const TLeanAir Air = LeanAirOf(Atmosphere);
     TLeanRay R = Load(Ray);
     Extended Index = RefractiveIndexAt(Atmosphere, R.OL - Air.EarthRadius);
-    const TStepEnd End = Step(R, Index, Height, Air);
+    bool Stuck;
+    const TStepEnd End = Step(R, Index, Height, Stuck, Air);
     if (End == TStepEnd::Refused) Height = R.OL - Air.EarthRadius;
     Store(R, End == TStepEnd::Refracted, NewRay);
 }
 
-// TraceToSpace with one model's step.
-template <TLeanStep Step>
-inline void TraceWith(const TLeanAir& Air, TRay& Ray, Extended& Height) {
+// How a trace goes on after a step that ended End at Height (m): on, or ended valid
+// (above the top) or invalid. (A refused step's Height is set by the caller.)
+enum class TTraceEnd { On, Valid, Invalid };
+
+inline TTraceEnd AfterStep(TStepEnd End, Extended Height, bool Stuck, const TLeanAir& Air) {
+    if (End != TStepEnd::Refracted) return TTraceEnd::Invalid;
+    if (Height > Air.Top) return TTraceEnd::Valid;
+    // A height that is not a number never passes the top: the trace is lost. A step that
+    // does not move the ray would be repeated for ever.
+    if (std::isnan(Height) || Stuck) return TTraceEnd::Invalid;
+    return TTraceEnd::On;
+}
+
+// True when, after a first barometric step that went on, no later step can be refused or
+// leave the ray where it was, so that the later steps need no guards: the direction and
+// its Length (which the next step divides it by) are near 1, so that the next step moves
+// the origin by more than 140 m in its largest component, and the refractions keep it a
+// unit vector to rounding (the parts along the normal and along the boundary are
+// perpendicular, of lengths s and sqrt(1 - s^2)); the origin stays within
+// EarthRadius + AtmosphereTop + 1000 m of the centre while the trace goes on, below
+// 1e21 m, where half the spacing of 80-bit numbers is at most 32 m.
+inline bool LaterStepsMove(const TLeanRay& R, const TLeanAir& Air) {
+    const Extended Length = sqrtl((R.DX * R.DX + R.DY * R.DY) + R.DZ * R.DZ);
+    const Extended Reach = fmaxl(R.OL, Air.EarthRadius + Air.Top) + 2000;
+    return Length > 0.5L && Length < 2 && R.DL > 0.5L && R.DL < 2 && Reach < 1e21L;
+}
+
+// The later steps of a trace until it ends; how it ended.
+template <TLeanStep Later>
+inline TTraceEnd TraceOn(TLeanRay& R, Extended& Index, Extended& Height, const TLeanAir& Air) {
+    TStepEnd End;
+    TTraceEnd Trace;
+    do {
+        bool Stuck;
+        End = Later(R, Index, Height, Stuck, Air);
+        Trace = AfterStep(End, Height, Stuck, Air);
+    } while (Trace == TTraceEnd::On);
+    if (End == TStepEnd::Refused) Height = R.OL - Air.EarthRadius;
+    return Trace;
+}
+
+// A trace's first step from the index at its start point; each barometric step leaves
+// the index at its end, the start index of the next step (the homogeneous air has one
+// index everywhere).
+template <TLeanStep First>
+inline TTraceEnd FirstStep(TLeanRay& R, Extended& Index, Extended& Height, const TLeanAir& Air) {
+    Index = RefractiveIndexAt(Air.Atmosphere, R.OL - Air.EarthRadius);
+    bool Stuck;
+    const TStepEnd End = First(R, Index, Height, Stuck, Air);
+    if (End == TStepEnd::Refused) Height = R.OL - Air.EarthRadius;
+    return AfterStep(End, Height, Stuck, Air);
+}
+
+// TraceToSpace in the barometric air.
+inline void TraceBarometric(const TLeanAir& Air, TRay& Ray, Extended& Height) {
     TLeanRay R = Load(Ray);
-    // The index at the start point; each barometric step leaves the index at its end,
-    // the start index of the next step. The homogeneous air has one index everywhere.
-    Extended Index = RefractiveIndexAt(Air.Atmosphere, R.OL - Air.EarthRadius);
-    for (;;) {
-        const Extended BX = R.OX, BY = R.OY, BZ = R.OZ;
-        const TStepEnd End = Step(R, Index, Height, Air);
-        if (End != TStepEnd::Refracted) {
-            if (End == TStepEnd::Refused) Height = R.OL - Air.EarthRadius;
-            Store(R, false, Ray);
-            return;
-        }
-        // A height that is not a number never passes the top: the trace is lost.
-        if (std::isnan(Height)) break;
-        if (Height > Air.Top) {
-            Store(R, true, Ray);
-            return;
-        }
-        // A step that does not move the ray would be repeated for ever.
-        if (R.OX == BX && R.OY == BY && R.OZ == BZ) break;
+    Extended Index;
+    TTraceEnd End = FirstStep<StepThroughLayer<false, TGuards::Everything>>(R, Index, Height, Air);
+    if (End == TTraceEnd::On) {
+        if (LaterStepsMove(R, Air))
+            End = TraceOn<StepThroughLayer<false, TGuards::Nothing>>(R, Index, Height, Air);
+        else
+            End = TraceOn<StepThroughLayer<false, TGuards::Everything>>(R, Index, Height, Air);
     }
-    Store(R, false, Ray);
+    Store(R, End == TTraceEnd::Valid, Ray);
+}
+
+// TraceToSpace in the homogeneous air.
+inline void TraceHomogeneous(const TLeanAir& Air, TRay& Ray, Extended& Height) {
+    TLeanRay R = Load(Ray);
+    Extended Index;
+    TTraceEnd End = FirstStep<StepOutOfAir>(R, Index, Height, Air);
+    if (End == TTraceEnd::On) End = TraceOn<StepOutOfAir>(R, Index, Height, Air);
+    Store(R, End == TTraceEnd::Valid, Ray);
+}
+
+// --- rays side by side ---------------------------------------------------------
+
+// The traced ray, as TraceFromFootPoint leaves it.
+inline void FinishTrace(TFootPointTrace& Trace, const TLeanRay& R, TTraceEnd End,
+                        const TTraceFeed& Feed) {
+    TRay Ray;
+    Store(R, End == TTraceEnd::Valid, Ray);
+    VectorToPolar(Ray.Direction, Trace.Arrival);
+    Trace.Valid = Ray.Valid;
+    Feed.Done(Feed.Context, Trace);
+}
+
+// One ray of a side-by-side trace after its first step: the ray it traces for, its lean
+// ray, the index at its origin and the height (m) of its origin, as TraceBarometric
+// holds them.
+struct TLane {
+    TFootPointTrace* Trace;
+    TLeanRay R;
+    Extended Index;
+    Extended Height;
+};
+
+// Starts Trace's ray as TraceFromFootPoint starts it, with its first step. True when its
+// later steps go on in the lane; otherwise it is traced to its end here and done.
+inline bool StartLane(TLane& L, TFootPointTrace& Trace, const TLeanAir& Air,
+                      const TTraceFeed& Feed) {
+    TRay Ray;
+    FootPointRay(Air.Atmosphere, Trace.Azimuth, Trace.Elevation, Ray);
+    L.Trace = &Trace;
+    L.R = Load(Ray);
+    L.Height = 0;
+    TTraceEnd End =
+        FirstStep<StepThroughLayer<false, TGuards::Everything>>(L.R, L.Index, L.Height, Air);
+    if (End == TTraceEnd::On) {
+        if (LaterStepsMove(L.R, Air)) return true;
+        End = TraceOn<StepThroughLayer<false, TGuards::Everything>>(L.R, L.Index, L.Height, Air);
+    }
+    FinishTrace(Trace, L.R, End, Feed);
+    return false;
+}
+
+// A later step of a lane, StepThroughLayer<false, TGuards::Nothing> in three parts: the
+// straight run; the index and the ray's own part of the refraction; the turn. Between the
+// parts of one lane the processor works on the other's.
+inline void GoStraight(TLane& L, const TLeanAir& Air) {
+    bool Stuck;
+    GoStraight<TGuards::Nothing>(L.R, L.Height, Stuck, Air);
+}
+
+inline void SplitAtLayer(const TLane& L, Extended& NewIndex, TSplitDirection& S,
+                         const TLeanAir& Air) {
+    NewIndex = IndexAt(Air.Index, L.Height);
+    SplitAtLayer(L.R, S);
+}
+
+inline TTraceEnd TurnAtLayer(TLane& L, Extended NewIndex, const TSplitDirection& S,
+                             const TLeanAir& Air) {
+    const Extended Ratio = NewIndex / L.Index;
+    L.Index = NewIndex;
+    return AfterStep(TurnAtLayer(L.R, S, Ratio), L.Height, false, Air);
+}
+
+// Steps both lanes until one of them (or both) ends; Ends: how each went on.
+inline void StepPair(TLane (&L)[2], TTraceEnd (&Ends)[2], const TLeanAir& Air) {
+    do {
+        Extended NewIndex[2];
+        TSplitDirection S[2];
+        GoStraight(L[0], Air);
+        GoStraight(L[1], Air);
+        SplitAtLayer(L[0], NewIndex[0], S[0], Air);
+        SplitAtLayer(L[1], NewIndex[1], S[1], Air);
+        Ends[0] = TurnAtLayer(L[0], NewIndex[0], S[0], Air);
+        Ends[1] = TurnAtLayer(L[1], NewIndex[1], S[1], Air);
+    } while (Ends[0] == TTraceEnd::On && Ends[1] == TTraceEnd::On);
+}
+
+// Steps one lane until it ends; how it ended.
+inline TTraceEnd StepAlone(TLane& L, const TLeanAir& Air) {
+    return TraceOn<StepThroughLayer<false, TGuards::Nothing>>(L.R, L.Index, L.Height, Air);
+}
+
+void TraceBarometricSideBySide(const TLeanAir& Air, const TTraceFeed& Feed) {
+    TLane L[2];
+    int Active = 0;
+    for (;;) {
+        while (Active < 2) {
+            TFootPointTrace* Trace = Feed.Next(Feed.Context);
+            if (Trace == nullptr) break;
+            if (StartLane(L[Active], *Trace, Air, Feed)) ++Active;
+        }
+        if (Active == 0) return;
+        TTraceEnd Ends[2] = {TTraceEnd::On, TTraceEnd::On};
+        if (Active == 2)
+            StepPair(L, Ends, Air);
+        else
+            Ends[0] = StepAlone(L[0], Air);
+        for (int k = Active - 1; k >= 0; --k) {
+            if (Ends[k] == TTraceEnd::On) continue;
+            FinishTrace(*L[k].Trace, L[k].R, Ends[k], Feed);
+            L[k] = L[--Active];
+        }
+    }
 }
 
 }  // namespace
 
 void StepBarometric(const TAtmosphere& Atmosphere, const TRay& Ray, TRay& NewRay,
                     Extended& Height) {
-    StepOnce<StepThroughLayer<RefractiveIndexAt>>(Atmosphere, Ray, NewRay, Height);
+    StepOnce<StepThroughLayer<true, TGuards::Everything>>(Atmosphere, Ray, NewRay, Height);
 }
 
 void StepHomogeneous(const TAtmosphere& Atmosphere, const TRay& Ray, TRay& NewRay,
@@ -221,10 +411,10 @@ void TraceToSpace(const TAtmosphere& Atmosphere, TRay& Ray, Extended& Height) {
     switch (Atmosphere.Model) {
         case TAtmosphereModel::Barometric:
             // Within the barometric air the index needs no look at the model.
-            TraceWith<StepThroughLayer<BarometricIndexAt>>(Air, Ray, Height);
+            TraceBarometric(Air, Ray, Height);
             return;
         case TAtmosphereModel::Homogeneous:
-            TraceWith<StepOutOfAir>(Air, Ray, Height);
+            TraceHomogeneous(Air, Ray, Height);
             return;
     }
 }
@@ -249,4 +439,20 @@ bool TraceFromFootPoint(const TAtmosphere& Atmosphere, Extended Azimuth, Extende
     TraceToSpace(Atmosphere, Ray, Height);
     VectorToPolar(Ray.Direction, Arrival);
     return Ray.Valid;
+}
+
+void TraceSideBySide(const TAtmosphere& Atmosphere, const TTraceFeed& Feed) {
+    switch (Atmosphere.Model) {
+        case TAtmosphereModel::Barometric:
+            TraceBarometricSideBySide(LeanAirOf(Atmosphere), Feed);
+            return;
+        case TAtmosphereModel::Homogeneous:
+            // A homogeneous trace is a single straight run: one after the other.
+            while (TFootPointTrace* Trace = Feed.Next(Feed.Context)) {
+                Trace->Valid = TraceFromFootPoint(Atmosphere, Trace->Azimuth, Trace->Elevation,
+                                                  Trace->Arrival);
+                Feed.Done(Feed.Context, *Trace);
+            }
+            return;
+    }
 }

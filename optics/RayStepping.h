@@ -32,3 +32,45 @@ void FootPointRay(const TAtmosphere& Atmosphere, Extended Azimuth, Extended Elev
 // image ask only this.
 bool TraceFromFootPoint(const TAtmosphere& Atmosphere, Extended Azimuth, Extended Elevation,
                         TPolar& Arrival);
+
+// A ray of the searches or the exact image: the foot point's ray at Azimuth and Elevation
+// (rad), and what TraceFromFootPoint gives for it.
+struct TFootPointTrace {
+    Extended Azimuth = 0, Elevation = 0;  // rad
+    TPolar Arrival;                       // its final direction (rad)
+    bool Valid = false;                   // false: totally reflected
+};
+
+// Where the rays that one thread traces come from and where they go: Next gives the
+// next ray to trace, or nullptr when there is none just now (it must not wait for one);
+// Done gets each ray back traced. Both are called on the tracing thread.
+struct TTraceFeed {
+    void* Context = nullptr;
+    TFootPointTrace* (*Next)(void* Context) = nullptr;
+    void (*Done)(void* Context, TFootPointTrace& Trace) = nullptr;
+};
+
+// Traces the rays that Feed gives, two side by side: the arithmetic of two rays
+// interleaved, so that the processor overlaps the two chains of dependent operations.
+// Each ray gets exactly the bits TraceFromFootPoint gives it alone. Returns when Next
+// has nothing more and every ray taken is done; the rays are done in the order in which
+// their traces end.
+void TraceSideBySide(const TAtmosphere& Atmosphere, const TTraceFeed& Feed);
+
+// The same with callables: Next() -> TFootPointTrace*, Done(TFootPointTrace&).
+template <typename TNext, typename TDone>
+void TraceSideBySide(const TAtmosphere& Atmosphere, TNext&& Next, TDone&& Done) {
+    struct TCalls {
+        TNext& Next;
+        TDone& Done;
+    } Calls{Next, Done};
+    TTraceFeed Feed;
+    Feed.Context = &Calls;
+    Feed.Next = [](void* Context) -> TFootPointTrace* {
+        return static_cast<TCalls*>(Context)->Next();
+    };
+    Feed.Done = [](void* Context, TFootPointTrace& Trace) {
+        static_cast<TCalls*>(Context)->Done(Trace);
+    };
+    TraceSideBySide(Atmosphere, Feed);
+}

@@ -11,11 +11,21 @@
 #include "geometry/Extended.h"
 
 // n - 1 = 77.6e-6 * P[hPa] / T, the dry-air term of the Smith-Weintraub formula, of the
-// barometric model and the profiles. Pressure in Pa, Temperature in K.
+// barometric model and the profiles. Pressure in Pa, Temperature in K. Split in two for
+// the ray stepping, which takes the temperature's part once per trace:
+// DryAirRefractivity(P, T) is DryAirRefractivityAt(P, DryAirRefractivityPerHectopascal(T)),
+// bit for bit.
+inline Extended DryAirRefractivityPerHectopascal(Extended Temperature) {
+    // 77.6e-6 K/hPa (times 1e-6).
+    constexpr Extended RefractivityPerHectopascal = 77.6L;
+    return RefractivityPerHectopascal / Temperature;
+}
+inline Extended DryAirRefractivityAt(Extended Pressure, Extended PerHectopascal) {
+    constexpr Extended HectopascalPerPascal = 0.01L;
+    return ((Pressure * HectopascalPerPascal) * PerHectopascal) * 1e-6L;
+}
 inline Extended DryAirRefractivity(Extended Pressure, Extended Temperature) {
-    // 77.6e-6 K/hPa; hPa per Pa.
-    constexpr Extended RefractivityPerHectopascal = 77.6L, HectopascalPerPascal = 0.01L;
-    return ((Pressure * HectopascalPerPascal) * (RefractivityPerHectopascal / Temperature)) * 1e-6L;
+    return DryAirRefractivityAt(Pressure, DryAirRefractivityPerHectopascal(Temperature));
 }
 
 // n - 1 of Ciddor's standard dry air (15 degrees Celsius, 101 325 Pa, 450 ppm CO2) at the

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The production ray stepping against the straightforward one (every operation a call
-// of the vector and refraction routines): the same bits in every field of the traced
-// ray and in the height, for fans of rays around the horizon in both atmosphere
-// models, for single steps, and for the degenerate rays that the guards end.
+// The production ray stepping against the plain one (the stepping as it is described,
+// tests/support/PlainKernel.h) and against the one built from calls of the library's
+// routines (tests/support/LibraryCallKernel.h): the same bits in every field of the
+// traced ray and in the height, for fans of rays around the horizon in both atmosphere
+// models and for single steps (all three kernels), and for the degenerate rays that the
+// guards end (production and library calls, the kernels with guards).
 #include "optics/Atmosphere.h"
 #include "optics/OpticsTestSupport.h"
 #include "optics/RayStepping.h"
-#include "support/ReferenceKernel.h"
+#include "support/LibraryCallKernel.h"
+#include "support/PlainKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,7 +49,7 @@ std::string Bits(Extended V) {
 
 void ExpectSameBits(Extended Expected, Extended Actual, const char* What) {
     EXPECT_TRUE(SameBits(Expected, Actual))
-        << What << ": reference " << Bits(Expected) << " production " << Bits(Actual);
+        << What << ": expected " << Bits(Expected) << " got " << Bits(Actual);
 }
 
 void ExpectIdentical(const TRay& Expected, Extended ExpectedHeight, const TRay& Actual,
@@ -94,12 +98,24 @@ TRay FootRay(Extended Elevation, Extended Azimuth) {
     return Ray;
 }
 
-void ExpectSameTrace(const TRay& Start) {
+// The production trace has the bits of the library-call trace (which has the same
+// guards); with Plain, of the plain trace too, which has none and is given only rays
+// that leave the atmosphere or are totally reflected.
+void ExpectSameTrace(const TRay& Start, bool Plain) {
     TRay Expected = Start, Actual = Start;
     Extended ExpectedHeight = 0, ActualHeight = 0;
-    reference_kernel::TraceToSpace(Air, Expected, ExpectedHeight);
+    library_call_kernel::TraceToSpace(Air, Expected, ExpectedHeight);
     TraceToSpace(Air, Actual, ActualHeight);
-    ExpectIdentical(Expected, ExpectedHeight, Actual, ActualHeight);
+    {
+        SCOPED_TRACE("production against library calls");
+        ExpectIdentical(Expected, ExpectedHeight, Actual, ActualHeight);
+    }
+    if (!Plain) return;
+    TRay Straight = Start;
+    Extended StraightHeight = 0;
+    plain_kernel::TraceToSpace(Air, Straight, StraightHeight);
+    SCOPED_TRACE("plain against library calls");
+    ExpectIdentical(Expected, ExpectedHeight, Straight, StraightHeight);
 }
 
 }  // namespace
@@ -117,7 +133,7 @@ TEST(LeanKernel, TracesOfRayFansAreBitIdentical) {
                 SCOPED_TRACE(testing::Message() << "elevation " << i * 0.02 << " deg, azimuth "
                                                 << static_cast<double>(AzimuthDegrees) << " deg");
                 const TRay Start = FootRay(Elevation, AzimuthDegrees * Degree);
-                ExpectSameTrace(Start);
+                ExpectSameTrace(Start, true);
                 TRay Ray = Start;
                 Extended Height;
                 TraceToSpace(Air, Ray, Height);
@@ -139,19 +155,22 @@ TEST(LeanKernel, SingleStepsAreBitIdentical) {
         for (Extended ElevationDegrees : {-0.5L, 0.0L, 0.4L, 2.0L, 90.0L}) {
             TRay Ray = FootRay(ElevationDegrees * Degree, 0.1L * Degree);
             for (int Step = 0; Step < 2000; ++Step) {
-                TRay Expected, Actual, InPlace = Ray;
-                Extended ExpectedHeight, ActualHeight, InPlaceHeight;
+                TRay Expected, Actual, InPlace = Ray, Plain;
+                Extended ExpectedHeight, ActualHeight, InPlaceHeight, PlainHeight;
                 if (A.Homogeneous) {
-                    reference_kernel::StepHomogeneous(Air, Ray, Expected, ExpectedHeight);
+                    library_call_kernel::StepHomogeneous(Air, Ray, Expected, ExpectedHeight);
+                    plain_kernel::StepHomogeneous(Air, Ray, Plain, PlainHeight);
                     StepHomogeneous(Air, Ray, Actual, ActualHeight);
                     StepHomogeneous(Air, InPlace, InPlace, InPlaceHeight);
                 } else {
-                    reference_kernel::StepBarometric(Air, Ray, Expected, ExpectedHeight);
+                    library_call_kernel::StepBarometric(Air, Ray, Expected, ExpectedHeight);
+                    plain_kernel::StepBarometric(Air, Ray, Plain, PlainHeight);
                     StepBarometric(Air, Ray, Actual, ActualHeight);
                     StepBarometric(Air, InPlace, InPlace, InPlaceHeight);
                 }
                 ExpectIdentical(Expected, ExpectedHeight, Actual, ActualHeight);
                 ExpectIdentical(Expected, ExpectedHeight, InPlace, InPlaceHeight);
+                ExpectIdentical(Expected, ExpectedHeight, Plain, PlainHeight);
                 if (testing::Test::HasFailure()) return;
                 Ray = Expected;
                 if (ExpectedHeight > Air.AtmosphereTop || !Ray.Valid) break;
@@ -185,20 +204,91 @@ TEST(LeanKernel, DegenerateTracesEndAlike) {
         TRay Along = FootRay(0, 0);
         for (const TRay& Ray : {Lost, NoDirection, StaleLength, ZeroLength, Undirected,
                                 Unnormalised, GivenInvalid, Down, Along})
-            ExpectSameTrace(Ray);
+            ExpectSameTrace(Ray, false);
 
+        // Steps on an earth so large that the later steps keep their guards.
+        Air.EarthRadius = 1e22L;
+        for (Extended ElevationDegrees : {60.0L, 75.0L, 90.0L})
+            ExpectSameTrace(FootRay(ElevationDegrees * Degree, 0), true);
         // A step of 1000 m (or 100 m) straight up lost in the rounding of a huge earth.
         Air.EarthRadius = 1e24L;
         TRay Vertical = FootRay(HalfPi, 0);
         SetVector(Vertical.Direction, 0, 0, 1);
-        ExpectSameTrace(Vertical);
+        ExpectSameTrace(Vertical, false);
         Air.EarthRadius = 6370000;
         // A top that the homogeneous search cannot reach, and one that is not a number.
         if (!Homogeneous) continue;
         Air.AtmosphereTop = Infinity;
-        ExpectSameTrace(FootRay(HalfPi, 0));
-        ExpectSameTrace(FootRay(0.01L, 0));
+        ExpectSameTrace(FootRay(HalfPi, 0), false);
+        ExpectSameTrace(FootRay(0.01L, 0), false);
         Air.AtmosphereTop = NotANumber;
-        ExpectSameTrace(FootRay(0.01L, 0));
+        ExpectSameTrace(FootRay(0.01L, 0), false);
+    }
+}
+
+namespace {
+
+// Every ray of Rays traced side by side against the same ray traced alone.
+void ExpectSideBySideAsAlone(std::vector<TFootPointTrace> Rays) {
+    std::size_t Next = 0, Done = 0;
+    TraceSideBySide(
+        Air, [&]() -> TFootPointTrace* { return Next < Rays.size() ? &Rays[Next++] : nullptr; },
+        [&](TFootPointTrace&) { ++Done; });
+    EXPECT_EQ(Done, Rays.size());
+    for (const TFootPointTrace& Trace : Rays) {
+        SCOPED_TRACE(testing::Message()
+                     << "azimuth " << static_cast<double>(Trace.Azimuth) << " rad, elevation "
+                     << static_cast<double>(Trace.Elevation) << " rad");
+        TPolar Alone;
+        const bool Valid = TraceFromFootPoint(Air, Trace.Azimuth, Trace.Elevation, Alone);
+        EXPECT_EQ(Valid, Trace.Valid);
+        ExpectSameBits(Alone.Radius, Trace.Arrival.Radius, "Radius");
+        ExpectSameBits(Alone.Azimuth, Trace.Arrival.Azimuth, "Azimuth");
+        ExpectSameBits(Alone.Elevation, Trace.Arrival.Elevation, "Elevation");
+    }
+}
+
+std::vector<TFootPointTrace> Fan(Extended FromDegrees, Extended StepDegrees, int Count,
+                                 Extended AzimuthDegrees) {
+    std::vector<TFootPointTrace> Rays(static_cast<std::size_t>(Count));
+    for (int i = 0; i < Count; ++i) {
+        Rays[static_cast<std::size_t>(i)].Elevation = (FromDegrees + i * StepDegrees) * Degree;
+        Rays[static_cast<std::size_t>(i)].Azimuth = AzimuthDegrees * Degree;
+    }
+    return Rays;
+}
+
+}  // namespace
+
+// Two rays at a time side by side, refilled as they end (rays of very different lengths
+// next to each other: into the ground, grazing, steep), give each ray the bits it gets
+// alone, in every atmosphere of the table, and for an odd count (one ray alone at the end).
+TEST(LeanKernel, RaysSideBySideAreBitIdenticalToRaysAlone) {
+    for (const TAtmosphereCase& A : Atmospheres) {
+        SCOPED_TRACE(A.Name);
+        Use(A);
+        ExpectSideBySideAsAlone(Fan(-1, 0.02L, 201, 0.3L));
+        std::vector<TFootPointTrace> Mixed = Fan(-0.5L, 0.37L, 23, -0.2L);
+        for (std::size_t i = 0; i < Mixed.size(); i += 3)
+            Mixed[i].Elevation = 80 * Degree;
+        ExpectSideBySideAsAlone(Mixed);
+        ExpectSideBySideAsAlone({});
+    }
+}
+
+// The rays whose later steps keep their guards traced side by side: an earth so large
+// that a step could be lost in rounding (the steep rays still rise), a top that is not a
+// number.
+TEST(LeanKernel, GuardedRaysSideBySideAreBitIdenticalToRaysAlone) {
+    for (bool Homogeneous : {false, true}) {
+        SCOPED_TRACE(Homogeneous ? "homogeneous" : "barometric");
+        Use({"", 6370, 0, 1013, Homogeneous, false});
+        Air.EarthRadius = 1e22L;
+        ExpectSideBySideAsAlone(Fan(60, 15, 3, 0));
+        Air.EarthRadius = 6370000;
+        // (A barometric top that is not a number is never passed: no trace would end.)
+        if (!Homogeneous) continue;
+        Air.AtmosphereTop = NotANumber;
+        ExpectSideBySideAsAlone(Fan(0, 0.5L, 3, 0));
     }
 }

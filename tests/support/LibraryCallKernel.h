@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The straightforward ray stepping: every operation a call of the vector, refraction
-// and atmosphere routines, every step reading and writing whole ray records. The
-// production kernel (optics/RayStepping.cpp) must give the same bits; the tests compare
-// both, and the benchmark times both side by side.
+// The ray stepping built from calls of the library's routines: every operation an
+// out-of-line call of the vector, refraction and atmosphere routines (geometry/,
+// optics/Atmosphere.cpp) with its arguments through memory, every step copying whole ray
+// records, and the guards of the production kernel against lost rays (a height that is
+// not a number, a step that does not move). Slow by construction: the benchmark shows it
+// beside the plain kernel (PlainKernel.h), the yardstick. The tests hold the production
+// kernel (optics/RayStepping.cpp) to its bits also for the degenerate rays that only the
+// guards end.
 #pragma once
 
 #include "geometry/Mathe.h"
@@ -11,7 +15,7 @@
 
 #include <cmath>
 
-namespace reference_kernel {
+namespace library_call_kernel {
 
 // Straight step of the barometric model, m.
 inline constexpr Extended BarometricStep = 1000;
@@ -93,9 +97,9 @@ inline void TraceToSpace(const TAtmosphere& A, TRay& Ray, Extended& Height) {
     for (;;) {
         const TVector Before = Ray.Origin;
         if (A.Model == TAtmosphereModel::Homogeneous)
-            reference_kernel::StepHomogeneous(A, Ray, Ray, Height);
+            library_call_kernel::StepHomogeneous(A, Ray, Ray, Height);
         else
-            reference_kernel::StepBarometric(A, Ray, Ray, Height);
+            library_call_kernel::StepBarometric(A, Ray, Ray, Height);
         if (std::isnan(Height)) {
             Ray.Valid = false;
             return;
@@ -108,4 +112,4 @@ inline void TraceToSpace(const TAtmosphere& A, TRay& Ray, Extended& Height) {
     }
 }
 
-}  // namespace reference_kernel
+}  // namespace library_call_kernel
