@@ -28,7 +28,8 @@ TExactPixel ClassifyExactPixel(const TAtmosphere& Atmosphere, const TExactSunVie
     if (Row <= View.HorizonRow) {
         Pixel.Colour = InsideSun ? View.SunColour : View.SkyColour;
         Pixel.Reflected = View.DirectReflexMode;
-        Pixel.ReflexColour = InsideSun ? View.ReflexColour : View.SunColour;
+        Pixel.ReflexShowsSun = InsideSun;
+        Pixel.ReflexColour = View.ReflexColour;
     } else {
         Pixel.Colour = InsideSun ? View.SkyColour : View.SurfaceColour;
     }

@@ -20,11 +20,15 @@ struct TExactSunView {
 };
 
 // What the exact image sets for the traced pixel (Column, Row): Colour for the pixel
-// and its mirror column; when Reflected, ReflexColour for the two reflected pixels at
-// row 2 * HorizonRow - Row.
+// and its mirror column; when Reflected, the two reflected pixels at row
+// 2 * HorizonRow - Row show the sun's reflection in ReflexColour where ReflexShowsSun,
+// and elsewhere keep what the picture shows beneath the reflection (the sea, the band's
+// mirror image or the glitter path; on the horizon row, its own mirror image, the traced
+// pixel itself).
 struct TExactPixel {
     int Colour = 0;
     bool Reflected = false;
+    bool ReflexShowsSun = false;
     int ReflexColour = 0;
 };
 TExactPixel ClassifyExactPixel(const TAtmosphere& Atmosphere, const TExactSunView& View, int Column,

@@ -84,9 +84,13 @@ using Clock = std::chrono::steady_clock;
 // top row down), and for each column the number of its pixels still being traced.
 struct TExactWork {
     TExactWork(const TAtmosphere& Atmosphere, const TExactSunView& View)
-        : Atmosphere(Atmosphere), View(View) {}
+        : Atmosphere(Atmosphere),
+          View(View),
+          Beneath(View.DirectReflexMode ? SceneBeneathSun() : TSceneBeneathSun{}) {}
     const TAtmosphere Atmosphere;
     const TExactSunView View;
+    // What the reflected pixels outside the sun keep; read by the drawing thread only.
+    const TSceneBeneathSun Beneath;
     std::vector<long long> Columns, Rows;
     std::size_t Count = 0;
     std::vector<TExactPixel> Pixels;
@@ -124,6 +128,16 @@ void TraceRemaining(TExactWork& Work) {
     }
 }
 
+// The reflected pixel (X, ReflectedRow) of the traced row Row: the sun's reflection, or
+// what lies beneath it; the horizon row is its own reflection and keeps the traced pixel.
+void PutReflectedPixel(const TExactWork& Work, const TExactPixel& Pixel, long long X, long long Row,
+                       long long ReflectedRow) {
+    if (Pixel.ReflexShowsSun)
+        PutSeenPixel(X, ReflectedRow, Pixel.ReflexColour);
+    else if (ReflectedRow != Row && OnSurfaceColumn(X) && OnSurfaceRow(ReflectedRow))
+        PutSeenPixel(X, ReflectedRow, ColourBeneathSun(Work.Beneath, X, ReflectedRow));
+}
+
 // Draws, in the order of the columns from the left and within a column from the top
 // row down, every column from Drawn on whose pixels are all classified, as long as no
 // column before it is missing. Returns the number of columns drawn so far.
@@ -139,8 +153,8 @@ std::size_t DrawFinishedColumns(TExactWork& Work, std::size_t Drawn) {
             PutSeenPixel(MirrorColumn, Row, Pixel->Colour);
             if (Pixel->Reflected) {
                 const long long ReflectedRow = 2LL * View.HorizonRow - Row;
-                PutSeenPixel(Column, ReflectedRow, Pixel->ReflexColour);
-                PutSeenPixel(MirrorColumn, ReflectedRow, Pixel->ReflexColour);
+                PutReflectedPixel(Work, *Pixel, Column, Row, ReflectedRow);
+                PutReflectedPixel(Work, *Pixel, MirrorColumn, Row, ReflectedRow);
             }
             ++Pixel;
         }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -94,7 +95,8 @@ Extended RequiredWaveSlope(Extended Lateral, Extended Distance) {
     return Best;
 }
 
-void DrawGlitterPath() {
+std::vector<TGlitterLine> GlitterPathLines() {
+    std::vector<TGlitterLine> Lines;
     // The path never rises above the horizon row; rows above the surface's top row
     // cannot be seen, so the walk ends there too.
     const int TopLimit = std::max(View.HorizonRow, -1);
@@ -107,10 +109,16 @@ void DrawGlitterPath() {
         // Widen to the first column on the left that does not glitter.
         while (Column > View.ViewLeft && Glittering(Column, Row))
             --Column;
-        Line(Column, Row, MirrorPixel(View.CentreColumn, Column), Row, View.SunColour);
+        Lines.push_back({Row, Column, MirrorPixel(View.CentreColumn, Column)});
         --Row;
         // Narrow: on the next row up, back to the first glittering column.
         while (Column < View.CentreColumn && !Glittering(Column, Row))
             ++Column;
     }
+    return Lines;
+}
+
+void DrawGlitterPath() {
+    for (const TGlitterLine& Path : GlitterPathLines())
+        Line(Path.From, Path.Row, Path.To, Path.Row, View.SunColour);
 }

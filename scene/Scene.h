@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The state of the scene, in records by what writes it:
 //   SceneInputs  the answers and numbers as typed and converted (the dialogue, the
@@ -124,6 +125,16 @@ TExactSunView ExactSunView();
 int MirrorPixel(int Axis, int Coordinate);
 
 void DrawScene();
+// One of the fills of DrawBackground, in one colour index: a box as FillBox takes it
+// (Width x Height from the corner X, Y; the right and bottom edges left out), or the
+// horizon line (HorizonLine: Line from (X, Y) to (X + Width, Y), without its end pixel).
+struct TBackgroundPart {
+    bool HorizonLine = false;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    int Colour = 0;
+};
+// DrawBackground's fills for the scene as it is now, in the order they are drawn.
+std::vector<TBackgroundPart> BackgroundParts();
 void DrawBackground();
 void DrawSunDisc(bool Upper, int CentreX, int CentreY, int RadiusX, int RadiusY, int HorizonY);
 void FillSunShape(int CentreX, int CentreY, int RadiusX, int RadiusY, Extended StartAngle,
@@ -132,7 +143,27 @@ void FillSunShape(int CentreX, int CentreY, int RadiusX, int RadiusY, Extended S
 void SeaPoint(Extended& Lateral, Extended& Distance, Extended SightAzimuth,
               Extended SightElevation);
 Extended RequiredWaveSlope(Extended Lateral, Extended Distance);
+// One line of the glitter path: row Row from column From towards column To, without the
+// pixel at To (as Line draws it), in the sun's colour.
+struct TGlitterLine {
+    int Row, From, To;
+};
+// The glitter path's lines from the nearest water up, one per row, as DrawGlitterPath
+// draws them.
+std::vector<TGlitterLine> GlitterPathLines();
 void DrawGlitterPath();
+
+// What DrawScene draws beneath the sun and its reflection: the background and, for a sun
+// seen at sea with it, the glitter path; elsewhere the cleared screen. A record of its
+// own, so that the exact image knows it without looking at the surface.
+struct TSceneBeneathSun {
+    std::vector<TBackgroundPart> Background;  // in the order drawn
+    std::vector<TGlitterLine> Glitter;        // rows falling
+    int GlitterColour = 0, ScreenColour = 0;  // colour indices
+};
+TSceneBeneathSun SceneBeneathSun();
+// The colour index that it shows at pixel (X, Y).
+int ColourBeneathSun(const TSceneBeneathSun& Beneath, long long X, long long Y);
 
 void DrawAnnotations();
 // The key help line below the picture (110 characters).

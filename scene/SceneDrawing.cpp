@@ -35,6 +35,24 @@ TPoint EllipsePoint(int CentreX, int CentreY, int RadiusX, int RadiusY, Extended
     return P;
 }
 
+// DrawScene draws the glitter path for a sun that is seen, at sea, when it is asked for.
+bool GlitterPathShown() {
+    return SunSearch.SunVisible && Scene.SeaMode && Scene.GlitterPathMode;
+}
+
+// Pixel X of a row on the line from From towards To, which leaves out its end pixel.
+bool OnLine(long long X, long long From, long long To) {
+    return To > From ? X >= From && X < To : To < From && X <= From && X > To;
+}
+
+bool Covers(const TBackgroundPart& Part, long long X, long long Y) {
+    const long long Right = static_cast<long long>(Part.X) + Part.Width;
+    if (Part.HorizonLine) return Y == Part.Y && OnLine(X, Part.X, Right);
+    const long long Bottom = static_cast<long long>(Part.Y) + Part.Height;
+    return X >= std::min<long long>(Part.X, Right) && X < std::max<long long>(Part.X, Right) &&
+           Y >= std::min<long long>(Part.Y, Bottom) && Y < std::max<long long>(Part.Y, Bottom);
+}
+
 }  // namespace
 
 int MirrorPixel(int Axis, int Coordinate) {
@@ -46,7 +64,7 @@ void DrawScene() {
     DrawBackground();
     if (SunSearch.SunVisible) {
         // The glitter path first, so that the sun and its reflection cover it.
-        if (Scene.SeaMode && Scene.GlitterPathMode) DrawGlitterPath();
+        if (GlitterPathShown()) DrawGlitterPath();
         SetFillColour(255, View.SunColour, View.SunColour);
         DrawSunDisc(true, View.CentreColumn, View.SunCentreRow, View.SunRadiusPixels,
                     View.SunHalfHeightPixels, View.HorizonRow);
@@ -64,27 +82,59 @@ void DrawScene() {
     SceneRun.SceneDrawn = true;
 }
 
-void DrawBackground() {
+std::vector<TBackgroundPart> BackgroundParts() {
+    std::vector<TBackgroundPart> Parts;
     const int W = View.ViewRight - View.ViewLeft;
-    if (View.ViewTop < View.HorizonRow && View.HorizonRow < View.ViewBottom) {
-        SetFillColour(255, View.SkyColour, View.SkyColour);
-        FillBox(View.ViewLeft, View.ViewTop, W, View.HorizonRow - View.ViewTop);
-    }
-    if (View.HorizonRow < View.ViewBottom) {
-        SetFillColour(255, View.SurfaceColour, View.SurfaceColour);
-        FillBox(View.ViewLeft, View.HorizonRow, W, View.ViewBottom - View.HorizonRow);
-    }
+    if (View.ViewTop < View.HorizonRow && View.HorizonRow < View.ViewBottom)
+        Parts.push_back({false, View.ViewLeft, View.ViewTop, W, View.HorizonRow - View.ViewTop,
+                         View.SkyColour});
+    if (View.HorizonRow < View.ViewBottom)
+        Parts.push_back({false, View.ViewLeft, View.HorizonRow, W,
+                         View.ViewBottom - View.HorizonRow, View.SurfaceColour});
     if (SunSearch.TotalReflectionAngle > 0) {
         // The band between the horizon and the elevation below which rays are bent back.
-        SetFillColour(255, View.BandColour, View.BandColour);
         const int r = WorldToPixelY(SunSearch.TotalReflectionAngle);
-        FillBox(View.ViewLeft, r, W, View.HorizonRow - r);
+        Parts.push_back({false, View.ViewLeft, r, W, View.HorizonRow - r, View.BandColour});
         // Its mirror image in the sea, shortened by the steepest wave facet.
         const int m = WorldToPixelY(Scene.MaxWaveSlope - SunSearch.TotalReflectionAngle);
         if (m - View.HorizonRow > 0)
-            FillBox(View.ViewLeft, View.HorizonRow, W, m - View.HorizonRow);
-        Line(View.ViewLeft, WorldToPixelY(0), View.ViewRight, WorldToPixelY(0), View.SurfaceColour);
+            Parts.push_back(
+                {false, View.ViewLeft, View.HorizonRow, W, m - View.HorizonRow, View.BandColour});
+        Parts.push_back({true, View.ViewLeft, WorldToPixelY(0), W, 0, View.SurfaceColour});
     }
+    return Parts;
+}
+
+void DrawBackground() {
+    for (const TBackgroundPart& Part : BackgroundParts()) {
+        if (Part.HorizonLine) {
+            Line(Part.X, Part.Y, Part.X + Part.Width, Part.Y, Part.Colour);
+        } else {
+            SetFillColour(255, Part.Colour, Part.Colour);
+            FillBox(Part.X, Part.Y, Part.Width, Part.Height);
+        }
+    }
+}
+
+TSceneBeneathSun SceneBeneathSun() {
+    TSceneBeneathSun Beneath;
+    Beneath.Background = BackgroundParts();
+    if (GlitterPathShown()) Beneath.Glitter = GlitterPathLines();
+    Beneath.GlitterColour = View.SunColour;
+    Beneath.ScreenColour = ColourWhite;  // the colour ClearScreen fills with
+    return Beneath;
+}
+
+int ColourBeneathSun(const TSceneBeneathSun& Beneath, long long X, long long Y) {
+    // The glitter path lies over the background, later parts over earlier ones.
+    const auto Path =
+        std::lower_bound(Beneath.Glitter.begin(), Beneath.Glitter.end(), Y,
+                         [](const TGlitterLine& Line, long long Row) { return Line.Row > Row; });
+    if (Path != Beneath.Glitter.end() && Path->Row == Y && OnLine(X, Path->From, Path->To))
+        return Beneath.GlitterColour;
+    for (auto Part = Beneath.Background.rbegin(); Part != Beneath.Background.rend(); ++Part)
+        if (Covers(*Part, X, Y)) return Part->Colour;
+    return Beneath.ScreenColour;
 }
 
 void DrawSunDisc(bool Upper, int CentreX, int CentreY, int RadiusX, int RadiusY, int HorizonY) {

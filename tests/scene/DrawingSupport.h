@@ -44,15 +44,21 @@ inline bool PixelIs(int X, int Y, int ColourIndex) {
 // of SunLeftColumn to CentreColumn, each from UpperRow down to LastRow, the mirror column
 // and the reflected row with it.
 inline void PutExactPixelsOneByOne(int UpperRow, int LastRow) {
+    const TSceneBeneathSun Beneath = SceneBeneathSun();
     for (int Column = View.SunLeftColumn - 1; Column <= View.CentreColumn; ++Column)
         for (int Row = UpperRow; Row <= LastRow; ++Row) {
             const TExactPixel Pixel = ClassifyExactPixel(Atmosphere, ExactSunView(), Column, Row);
             PutPixel(Column, Row, Pixel.Colour);
             PutPixel(2 * View.CentreColumn - Column, Row, Pixel.Colour);
-            if (Pixel.Reflected) {
-                PutPixel(Column, 2 * View.HorizonRow - Row, Pixel.ReflexColour);
-                PutPixel(2 * View.CentreColumn - Column, 2 * View.HorizonRow - Row,
-                         Pixel.ReflexColour);
+            if (!Pixel.Reflected) continue;
+            // The reflection of the sun, or what lies beneath it; the horizon row keeps the
+            // traced pixel.
+            const int ReflectedRow = 2 * View.HorizonRow - Row;
+            for (const int X : {Column, 2 * View.CentreColumn - Column}) {
+                if (Pixel.ReflexShowsSun)
+                    PutPixel(X, ReflectedRow, Pixel.ReflexColour);
+                else if (ReflectedRow != Row)
+                    PutPixel(X, ReflectedRow, ColourBeneathSun(Beneath, X, ReflectedRow));
             }
         }
 }

@@ -246,6 +246,47 @@ TEST_F(BackgroundTest, NoMirrorImageWhenTheWavesAreSteeperThanTheBand) {
     ExpectRows(100, 199, View.SurfaceColour);
 }
 
+// What the exact image's reflection keeps is, pixel for pixel over the whole surface, what
+// the background and the glitter path draw.
+struct TBeneathCase {
+    const char* Name;
+    bool Colour, Sea, GlitterPath;
+    long double BandDegrees, WaveSlopeDegrees, SunDegrees;
+};
+
+const TBeneathCase BeneathCases[] = {
+    {"DefaultScene", true, true, true, 0, 5, 0.2L},
+    {"BandAndItsMirrorImage", true, true, false, 0.3L, 0, 0.2L},
+    {"MirrorImageShortenedByTheWaves", false, true, true, 0.6L, 0.2L, 0.2L},
+    {"LandWithABand", true, false, false, 0.3L, 0, 0.2L},
+    {"SunNotSeenHasNoGlitterPath", true, true, true, 0, 5, -5},
+};
+
+class BeneathTheSun : public testing::TestWithParam<TBeneathCase> {};
+
+TEST_P(BeneathTheSun, IsWhatTheBackgroundAndTheGlitterPathDraw) {
+    const TBeneathCase& Case = GetParam();
+    EnterDefaultInputs();
+    Scene.ColourMode = Case.Colour;
+    Scene.SeaMode = Case.Sea;
+    Scene.GlitterPathMode = Case.GlitterPath;
+    Scene.MaxWaveSlope = Case.WaveSlopeDegrees * DegreeFactor;
+    Scene.SunAltitude = Case.SunDegrees * DegreeFactor;
+    SetUpSceneOn(640, 401);
+    if (Case.BandDegrees > 0) SunSearch.TotalReflectionAngle = Case.BandDegrees * DegreeFactor;
+    DrawBackground();
+    if (SunSearch.SunVisible && Scene.SeaMode && Scene.GlitterPathMode) DrawGlitterPath();
+    const TSceneBeneathSun Beneath = SceneBeneathSun();
+    EXPECT_EQ(Beneath.Glitter.empty(), !(SunSearch.SunVisible && Case.GlitterPath));
+    for (int Y = 0; Y <= MaxY(); ++Y)
+        for (int X = 0; X <= MaxX(); ++X)
+            ASSERT_EQ(PixelAt(X, Y), ColourOf(ColourBeneathSun(Beneath, X, Y)) | 0xFF000000u)
+                << X << ", " << Y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scene, BeneathTheSun, testing::ValuesIn(BeneathCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 // Default scenes drawn whole on surfaces whose pictures have an even and an odd size.
 class DefaultSceneTest : public testing::TestWithParam<int> {};
 

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace picture_test;
 
@@ -87,7 +89,7 @@ TEST_F(ExactSunTest, ImageIsSymmetricAboutTheCentreColumn) {
                 << Column << ", " << Row;
 }
 
-TEST_F(ExactSunTest, DirectReflectionMirrorsEveryPixelAboutTheHorizonRow) {
+TEST_F(ExactSunTest, DirectReflectionMirrorsTheSunAboutTheHorizonRow) {
     Scene.DirectReflexMode = true;
     DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     int Reflected = 0;
@@ -99,15 +101,95 @@ TEST_F(ExactSunTest, DirectReflectionMirrorsEveryPixelAboutTheHorizonRow) {
                 ++Reflected;
             } else {
                 EXPECT_TRUE(PixelIs(Column, Row, View.SkyColour)) << Column << ", " << Row;
-                EXPECT_TRUE(PixelIs(Column, Partner, View.SunColour)) << Column << ", " << Row;
             }
         }
-        // The horizon row is its own partner: the reflection is written over it.
+        // The horizon row is its own partner: the sun's reflection is written over it,
+        // elsewhere it keeps the traced sky.
         EXPECT_TRUE(PixelIs(Column, View.HorizonRow, View.ReflexColour) ||
-                    PixelIs(Column, View.HorizonRow, View.SunColour));
+                    PixelIs(Column, View.HorizonRow, View.SkyColour));
     }
     EXPECT_GT(Reflected, 100);
 }
+
+// The picture with the direct reflection, drawn as the program draws it (the exact image by
+// itself, or by "g" when the sun's lower limb is not below elevation 0): the reflected
+// pixels outside the sun keep what the picture has beneath the sun and its reflection,
+// the background and the glitter path drawn before, and not the quick reflection's
+// ellipse. Where the glitter path lies beneath them, that is the sun's colour.
+struct TReflexCase {
+    const char* Name;
+    long double WaveSlopeDegrees;  // 0: no glitter path
+    long double SunDegrees;
+    int Width, Height;        // px
+    long double BandDegrees;  // a band of total reflection put in by hand, or 0
+    // Which colours lie beneath the reflected pixels outside the sun.
+    bool Surface, Band, Glitter;
+};
+
+const TReflexCase ReflexCases[] = {
+    {"WithoutTheGlitterPath", 0, -0.5L, 800, 431, 0, true, false, false},
+    {"OverTheBandsMirrorImage", 0, -0.5L, 800, 431, 0.3L, true, true, false},
+    {"DefaultPictureOnTheGlitterPath", 5, 0.2L, 800, 431, 0, false, false, true},
+    {"LowSunOnTheGlitterPath", 5, -0.3L, 1000, 601, 0, false, false, true},
+    {"NarrowGlitterPath", 0.3L, -0.3L, 1000, 601, 0, true, false, true},
+};
+
+class ExactReflex : public testing::TestWithParam<TReflexCase> {};
+
+TEST_P(ExactReflex, PixelsOutsideTheSunKeepWhatLiesBeneath) {
+    const TReflexCase& Case = GetParam();
+    EnterDefaultInputs();
+    Scene.DirectReflexMode = true;
+    Scene.GlitterPathMode = Case.WaveSlopeDegrees > 0;
+    Scene.MaxWaveSlope = Case.WaveSlopeDegrees * DegreeFactor;
+    Scene.SunAltitude = Case.SunDegrees * DegreeFactor;
+    SetUpSceneOn(Case.Width, Case.Height);
+    ASSERT_TRUE(SunSearch.SunVisible);
+    if (Case.BandDegrees > 0) SunSearch.TotalReflectionAngle = Case.BandDegrees * DegreeFactor;
+
+    // What lies beneath: the background and the glitter path alone, on a surface of
+    // their own.
+    DrawBackground();
+    if (Scene.GlitterPathMode) DrawGlitterPath();
+    const QImage Beneath = DrawingSurface.Image.copy();
+
+    ClearScreen();
+    DrawScene();
+    if (!SceneRun.ExactShapeDrawn) DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
+    const int H = View.HorizonRow, First = View.SunLeftColumn - 1;
+    const int LastRow = std::min(SunSearch.SunLowerLimb >= 0 ? SunSearch.SunLowerRow + 1 : H, H);
+    int Sun = 0, Surface = 0, Band = 0, Glitter = 0;
+    for (int Column = First; Column <= 2 * View.CentreColumn - First; ++Column) {
+        for (int Row = SunSearch.SunUpperRow; Row < std::min(LastRow + 1, H); ++Row) {
+            const int Partner = 2 * H - Row;
+            if (Partner > MaxY()) continue;
+            if (PixelIs(Column, Row, View.SunColour)) {
+                ASSERT_TRUE(PixelIs(Column, Partner, View.ReflexColour)) << Column << ", " << Row;
+                ++Sun;
+                continue;
+            }
+            const QRgb Under = Beneath.pixel(Column, Partner) | 0xFF000000u;
+            ASSERT_EQ(PixelAt(Column, Partner), Under) << Column << ", " << Partner;
+            Surface += Under == (ColourOf(View.SurfaceColour) | 0xFF000000u);
+            Band += Under == (ColourOf(View.BandColour) | 0xFF000000u);
+            Glitter += Under == (ColourOf(View.SunColour) | 0xFF000000u);
+        }
+        // The horizon row is its own mirror image: the sun's reflection or the traced sky.
+        if (LastRow == H) {
+            ASSERT_TRUE(PixelIs(Column, H, View.ReflexColour) || PixelIs(Column, H, View.SkyColour))
+                << Column;
+        }
+    }
+    std::printf("reflected pixels: %d of the sun; beneath the others %d sea, %d band, %d glitter\n",
+                Sun, Surface, Band, Glitter);
+    EXPECT_GT(Sun, 20);
+    EXPECT_EQ(Surface > 0, Case.Surface);
+    EXPECT_EQ(Band > 0, Case.Band);
+    EXPECT_EQ(Glitter > 0, Case.Glitter);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExactSun, ExactReflex, testing::ValuesIn(ReflexCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // With the lower limb at or above elevation 0 the box reaches one row below the lower
 // row; at the horizon row + 1 that row is under the horizon and has no partner.
@@ -178,6 +260,18 @@ TEST(ExactSunClipTest, BoxBeyondTheSurfaceGivesTheSameVisiblePixels) {
         CreateDrawingSurface(31, 41);
         PutExactPixelsOneByOne(UpperRow, LowerLimb >= 0 ? LowerRow + 1 : View.HorizonRow);
         EXPECT_TRUE(Drawn == DrawingSurface.Image);
-        EXPECT_GT(CountPixels(0, 0, MaxX(), View.HorizonRow, View.SunColour), 10);
+        // The sun's lower part lies on the surface, and its reflection with it (unless the
+        // rows below the horizon are traced too, which are drawn over the reflection).
+        int Sun = 0;
+        for (int Y = 0; Y < View.HorizonRow; ++Y)
+            for (int X = 0; X <= MaxX(); ++X)
+                if (PixelIs(X, Y, View.SunColour)) {
+                    ++Sun;
+                    if (LowerLimb < 0) {
+                        EXPECT_TRUE(PixelIs(X, 2 * View.HorizonRow - Y, View.ReflexColour))
+                            << X << ", " << Y;
+                    }
+                }
+        EXPECT_GE(Sun, 3);
     }
 }
