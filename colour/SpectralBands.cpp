@@ -135,6 +135,20 @@ TXyz BandSunCentreXyz(const TSpectralBand& Band, const TSpectralDepths& Depths,
     return Result;
 }
 
+TXyz BandSunDiscXyz(const TSpectralBand& Band, const TSpectralDepths& Depths,
+                    const TPathColumns& Path) {
+    const double Unit = ExtraterrestrialLuminance();
+    TXyz Result;
+    for (int i = Band.FirstSample; i < Band.EndSample; ++i) {
+        const double Power =
+            std::exp(-OpticalDepth(Depths, Path, i)) * SolarIrradiance[i] * SpectrumStepNm / Unit;
+        Result.X += Power * CieMatching[i][0];
+        Result.Y += Power * CieMatching[i][1];
+        Result.Z += Power * CieMatching[i][2];
+    }
+    return Result;
+}
+
 TSunRow MakeSunRow(const TSpectralBands& Bands, const TSpectralDepths& Depths,
                    const TPathColumns* Paths, const double* ArrivalElevation, double SunAltitude,
                    double SunRadius) {

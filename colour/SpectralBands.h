@@ -58,6 +58,11 @@ TSpectralBands MakeSpectralBandsOfCount(int RedBands, int BlueBands);
 TXyz BandSunCentreXyz(const TSpectralBand& Band, const TSpectralDepths& Depths,
                       const TPathColumns& Path);
 
+// The light of the whole disc in one band through the same path, averaged over the disc:
+// sum over its samples of E T cmf 5 nm (the disc's mean is the tabulated irradiance).
+TXyz BandSunDiscXyz(const TSpectralBand& Band, const TSpectralDepths& Depths,
+                    const TPathColumns& Path);
+
 // The band's limb darkening I(mu) / I(1) at the point whose angular distance d from the
 // sun's centre in this band's image gives DistanceSquared = (d / sun radius)^2; 0 off
 // the disc. A pixel's sun light is the sum over bands of this factor times the band's

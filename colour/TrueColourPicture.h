@@ -1,0 +1,133 @@
+// The true-colour picture of a profile scene, row by row: each row of the picture traced at
+// every band's wavelength through the profile atmosphere (colour/TracedColumns.h), so that
+// each pixel knows per band whether it sees the sun, the sky or the sea; the sun's light
+// through each band's traced path with its limb darkening; the sky and the sea as
+// colour/Sky.h gives them; one exposure for the whole picture. Plain C++ without Qt.
+//
+// The order (colour/TrueColour.h): SetUpTrueColourPicture once; TraceTrueColourRow for
+// every row (rows are independent: any thread may trace any row); FinishTrueColourPicture
+// with all rows, which fixes the exposure and the sun's colour as seen; then
+// TrueColourPixel for every pixel and TrueColourGlitter for the glitter path.
+//
+// What a pixel shows:
+//   the background of its row, classified by the ray of the band that holds 555 nm (where
+//   the eye is most sensitive): the sky along the line of sight, for a ray that escapes
+//   without touching the sea; for a ray reflected by the sea, the sky in the reflected
+//   direction times water's Fresnel reflectance at the angle of incidence; for a ray
+//   trapped in a duct, the sky at the horizon (the far haze that such a ray meets); over
+//   land, a dark ground of albedo 0.1 lit by a sky as bright as its horizon;
+//   plus the sun in every band whose ray arrives within the sun's disc: the band's light
+//   through that ray's path with the band's limb darkening, times the Fresnel reflectance
+//   when the ray was reflected by the sea (the sun's reflection).
+// The glitter path's pixels (chosen by the glitter path's geometry) show sparkles of the
+// sun as seen, reflected by wave facets: the sun's disc light along its traced ray times
+// water's reflectance at the facet's angle of incidence.
+#pragma once
+
+#include "colour/Sky.h"
+#include "colour/Srgb.h"
+#include "colour/TracedColumns.h"
+
+// The user's choices of a true-colour picture.
+struct TTrueColourChoice {
+    // Vertical aerosol optical depth at 500 nm from sea level (the turbidity).
+    double Turbidity = 0.05;
+    // The exposure: false follows the sun (its brightest pixel at full scale, as a camera
+    // metering on the sun); true is fixed, the same for every picture of a series: Stops
+    // brighter than the exposure at which the unattenuated sun's centre just fills the
+    // scale (the sun at the horizon in clean air needs about 9 more, its sky about 20).
+    bool FixedExposure = false;
+    double Stops = 0;
+};
+
+// What a row's ray sees behind the sun.
+enum class TBackground : unsigned char { Sky, Sea, Trapped, Land };
+
+// One row: every band's traced ray, the sun's light along the row, its background.
+struct TTrueColourRow {
+    double Elevation = 0;  // rad, apparent, of the row
+    // Per band: how the ray ended, its arrival elevation (rad; NaN unless it escaped), its
+    // sea reflections and the product of their Fresnel reflectances, and the path columns
+    // (traced only for a ray that arrives within the sun's disc).
+    TRayFate Fate[MaxSpectralBands] = {};
+    double Arrival[MaxSpectralBands] = {};
+    int SurfaceHits[MaxSpectralBands] = {};
+    double Reflectance[MaxSpectralBands] = {};
+    TPathColumns Path[MaxSpectralBands] = {};
+    // The sun's light in every band whose ray arrives within its disc (direct or reflected,
+    // with the reflectance), and the direct sun's light at the sun's azimuth.
+    TSunRow Sun;
+    TXyz DirectPeak;
+    TBackground Background = TBackground::Sky;
+    double BackgroundFactor = 1;  // Fresnel of the reflected sky, the land's albedo
+    double SkyElevation = 0;      // rad, of the sky seen (the reflected direction at sea)
+    TSkyRow SkyLight;             // at SkyElevation
+    // cos of the scattering angle at azimuth phi: SkySine + SkyCosine cos phi.
+    double SkySine = 0, SkyCosine = 0;
+};
+
+// What the pixels of one column of the picture share.
+struct TTrueColourColumn {
+    double CosAzimuth = 1;
+    double XSquared = 0;  // (phi cos a / r)^2, phi the azimuth from the sun's
+};
+
+// Once per picture.
+struct TTrueColourPicture {
+    TTrueColourChoice Choice;
+    TExtinctionParameters Air;
+    TSpectralDepths Depths;
+    TSpectralBands Bands;
+    TBandTraces Traces;
+    TSky Sky;
+    TSkyRow HorizonSky;            // the sky at elevation 0
+    int BackgroundBand = 0;        // the band whose ray classifies the background
+    double SunAltitude = 0;        // rad, geometric altitude of the sun's centre
+    double SunRadius = 0;          // rad
+    double HorizonRefraction = 0;  // rad, of the 590 nm ray at elevation 0 (the band layout)
+    // Made by FinishTrueColourPicture: the exposure, and the sun's disc light as seen,
+    // band by band along the ray of the row nearest the centre of the band's uppermost
+    // image (zero in a band that sees no sun).
+    double ExposureScale = 1;
+    TExposure Exposure;
+    bool SunSeen = false;
+    TXyz SunDisc;
+    double ApparentSunAltitude = 0;  // rad, of the sun's disc light as seen (the glitter)
+};
+
+// The picture of a sun at the geometric altitude SunAltitude with radius SunRadius (rad),
+// seen from ObserverHeight (m) over Surface, with rows RowAngle (rad) apart.
+void SetUpTrueColourPicture(TTrueColourPicture& Picture, const TProfileAtmosphere& Atmosphere,
+                            const TTrueColourChoice& Choice, double RowAngle,
+                            Extended ObserverHeight, TSurface Surface, double SunAltitude,
+                            double SunRadius);
+// Traces the row at the apparent elevation Elevation (rad) at every band.
+void TraceTrueColourRow(const TTrueColourPicture& Picture, const TProfileAtmosphere& Atmosphere,
+                        Extended Elevation, TTrueColourRow& Row);
+// The exposure and the sun as seen, from all Count rows of the picture, from the top row
+// down. The exposure following the sun puts the brightest direct sun pixel at full scale;
+// when no row sees the sun, it is the one for the sun at the horizon, its centre through
+// the straight-line columns of Kasten & Young's 38 air masses of the picture's air (so
+// that after sunset the picture stays as dark as the sunset left it). Either way it is
+// never brighter than the one that puts the sky's brightest pixel at full scale, which
+// holds back only for a last sliver of the sun fainter than the sky beside it.
+void FinishTrueColourPicture(TTrueColourPicture& Picture, const TTrueColourRow* Rows, int Count);
+
+// The column at the azimuth Azimuth (rad) from the sun's.
+TTrueColourColumn TrueColourColumn(const TTrueColourPicture& Picture, double Azimuth);
+// The light of the pixel of Row in Column.
+TXyz TrueColourPixelXyz(const TTrueColourPicture& Picture, const TTrueColourRow& Row,
+                        const TTrueColourColumn& Column);
+inline TRgb8 TrueColourPixel(const TTrueColourPicture& Picture, const TTrueColourRow& Row,
+                             const TTrueColourColumn& Column) {
+    return XyzToSrgb8(Picture.Exposure, TrueColourPixelXyz(Picture, Row, Column));
+}
+inline TRgb8 TrueColourPixel(const TTrueColourPicture& Picture, const TTrueColourRow& Row,
+                             double Azimuth) {
+    return TrueColourPixel(Picture, Row, TrueColourColumn(Picture, Azimuth));
+}
+// A pixel of the glitter path at the apparent elevation Elevation (rad, below 0) and the
+// azimuth Azimuth (rad): the sun as seen, reflected by the wave facet that turns its light
+// into the line of sight, with water's reflectance at that facet's angle of incidence,
+// half the angle between the line of sight's reversal and the direction to the sun.
+TXyz TrueColourGlitterXyz(const TTrueColourPicture& Picture, double Elevation, double Azimuth);

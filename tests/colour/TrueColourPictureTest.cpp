@@ -1,0 +1,203 @@
+// The true-colour picture's rows through the standard atmosphere: the sun white at the
+// zenith and red at the horizon, the green image above the red one by the traced
+// dispersion, the sun's reflection by Fresnel's law, and the exposure (following the sun,
+// fixed, with the sun hidden, for a sliver fainter than the sky).
+#include "colour/AirMass.h"
+#include "colour/TrueColourPicture.h"
+#include "optics/Refractivity.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Degree = Pi / 180;
+constexpr double ArcSecond = Degree / 3600;
+constexpr double SunRadius = 0.25 * Degree;
+
+// The rows of a lens of FocalLength mm on a screen of 1080 rows (1050 in the picture), from
+// Top (rad) down over Span, through the standard atmosphere (15 C, 1013.25 hPa) from 2 m.
+struct TColumnOfRows {
+    TProfileAtmosphere Air;
+    TTrueColourPicture Picture;
+    std::vector<TTrueColourRow> Rows;
+    double RowAngle;
+
+    TColumnOfRows(double FocalLength, double SunAltitude, double Top, double Span,
+                  const TTrueColourChoice& Choice = TTrueColourChoice(),
+                  const char* Profile = "standard", Extended Height = 2)
+        : RowAngle(2 * std::atan(12 / FocalLength) / 1050) {
+        DeriveProfileAtmosphere(*FindBuiltInProfile(Profile), 6370000, 288.15L, 101325, Air);
+        SetUpTrueColourPicture(Picture, Air, Choice, RowAngle, Height, TSurface::Sea, SunAltitude,
+                               SunRadius);
+        for (int r = 0; r * RowAngle <= Span; ++r) {
+            Rows.emplace_back();
+            TraceTrueColourRow(Picture, Air, static_cast<Extended>(Top - r * RowAngle),
+                               Rows.back());
+        }
+        FinishTrueColourPicture(Picture, Rows.data(), static_cast<int>(Rows.size()));
+    }
+    // The sun's colour as seen, exposed so that its brightest channel is full.
+    TRgb8 SunColour() const {
+        return XyzToSrgb8(MakeExposure(ExposureScaleForPeak(Picture.SunDisc)), Picture.SunDisc);
+    }
+    // The first row from the top whose band-b ray sees the sun directly; -1: none.
+    int FirstSunRow(int b) const {
+        for (int r = 0; r < static_cast<int>(Rows.size()); ++r)
+            if (Rows[r].Sun.OffsetSquared[b] < 1 && Rows[r].SurfaceHits[b] == 0) return r;
+        return -1;
+    }
+};
+
+// White at the zenith (the sun above the air is white by the white balance; clean air
+// takes a little blue), orange to red towards the horizon, dimmed by 8.3 magnitudes there:
+// a little more than through Kasten & Young's 38 air masses of straight-line aerosol and
+// ozone (7.9 magnitudes), since the traced ray from 2 m grazes the aerosol's densest air.
+TEST(TrueColourPicture, SunWhiteAtTheZenithRedAtTheHorizon) {
+    const struct {
+        const char* Name;
+        double Altitude;  // degrees, geometric
+        TRgb8 Colour;
+        double Dimming;  // magnitudes
+    } Cases[] = {{"zenith", 89, {255, 250, 237}, 0.18},
+                 {"10 degrees", 10, {255, 227, 168}, 1.00},
+                 {"2 degrees", 2, {255, 163, 21}, 3.19},
+                 {"horizon", -0.55, {247, 81, 0}, 8.34}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const double Altitude = Case.Altitude * Degree;
+        const TColumnOfRows Column(200, Altitude, Altitude + 0.9 * Degree, 1.3 * Degree);
+        ASSERT_TRUE(Column.Picture.SunSeen);
+        const TRgb8 C = Column.SunColour();
+        EXPECT_NEAR(C.R, Case.Colour.R, 1);
+        EXPECT_NEAR(C.G, Case.Colour.G, 1);
+        EXPECT_NEAR(C.B, Case.Colour.B, 1);
+        EXPECT_NEAR(DimmingMagnitudes(Column.Picture.SunDisc), Case.Dimming, 0.01);
+    }
+    const TColumnOfRows Zenith(200, 89 * Degree, 89.9 * Degree, 1.3 * Degree);
+    EXPECT_LT(Saturation(Zenith.SunColour()), 0.08);
+    const TColumnOfRows Horizon(200, -0.55 * Degree, 0.35 * Degree, 1.3 * Degree);
+    EXPECT_LT(HueDegrees(Horizon.SunColour()), 20);
+}
+
+// The picture's rows show each band's image of the sun at its own height. Near the
+// horizon the bands' upper limbs stand apart, row for row, by the traced separation of
+// their images (the difference of the refractions, 8 % above R dr / r, over 1 - dR/de),
+// to a row: at 2000 mm the 505 nm band's limb stands 15.3" (6.5 rows of 2.36") above the
+// 652 nm band's.
+TEST(TrueColourPicture, BandsUpperLimbsApartByTheTracedDispersion) {
+    // The sun's centre at the horizon, its upper limb near elevation 0.2 degrees.
+    const double Altitude = -0.55 * Degree;
+    const TColumnOfRows Column(2000, Altitude, 0.35 * Degree, 0.3 * Degree);
+    const TTrueColourPicture& P = Column.Picture;
+    ASSERT_EQ(P.Bands.Count, 18);
+    // The apparent elevation at which a band's ray arrives at the sun's upper edge.
+    const auto SeenAt = [&](int Band) {
+        double Low = 0.05 * Degree, High = 0.35 * Degree;
+        for (int i = 0; i < 60; ++i) {
+            const double Middle = 0.5 * (Low + High);
+            TTraceResult Result;
+            TraceProfileRay(Column.Air, BandRequest(P.Traces, Band, Middle, false), Result);
+            (Result.ArrivalElevation > Altitude + SunRadius ? High : Low) = Middle;
+        }
+        return 0.5 * (Low + High);
+    };
+    ASSERT_GT(Column.FirstSunRow(0), 100);
+    for (int b = 1; b < P.Bands.Count; ++b) {
+        SCOPED_TRACE("band " + std::to_string(b));
+        const double Apart = (SeenAt(0) - SeenAt(b)) / Column.RowAngle;
+        EXPECT_NEAR(Column.FirstSunRow(b) - Column.FirstSunRow(0), Apart, 1);
+        EXPECT_GE(Column.FirstSunRow(b), Column.FirstSunRow(b - 1));
+    }
+    EXPECT_NEAR(P.Bands.Band[6].TraceWavelengthNm, 505.2, 0.1);
+    EXPECT_NEAR(P.Bands.Band[14].TraceWavelengthNm, 652.1, 0.1);
+    EXPECT_NEAR((SeenAt(6) - SeenAt(14)) / ArcSecond, 15.27, 0.02);
+    EXPECT_NEAR(Column.FirstSunRow(14) - Column.FirstSunRow(6), 15.27 * ArcSecond / Column.RowAngle,
+                1);
+}
+
+double PeakChannel(const TXyz& Light) {
+    const TLinearRgb Rgb = WhiteBalanced(Light);
+    return std::max({Rgb.R, Rgb.G, Rgb.B});
+}
+
+// One exposure for the whole picture. Following the sun, its brightest pixel is at full
+// scale and the sky far below it; the last sliver of the setting sun, fainter than the sky
+// beside it, does not push the exposure so far that the sky is clipped: the sky is at full
+// scale then. With the sun set, the exposure is the one for the sun at the horizon: a dark
+// picture. A fixed exposure is the same for every picture.
+TEST(TrueColourPicture, OneExposureForThePicture) {
+    TTrueColourChoice Fixed;
+    Fixed.FixedExposure = true;
+    Fixed.Stops = 9;
+    const struct {
+        const char* Name;
+        double Altitude;  // degrees, geometric, at 2000 mm near the horizon
+        TTrueColourChoice Choice;
+        bool SunSeen;
+        double SunPeak, SkyPeak;  // exposed, the largest channel (0: below 1e-3)
+    } Cases[] = {{"following the sun", -0.83, {}, true, 1, 0},
+                 {"the green sliver", -0.85, {}, true, 1, 0.149},
+                 {"a sliver fainter than the sky", -0.855, {}, true, 0.049, 1},
+                 {"the sun set", -0.9, {}, false, 0, 0},
+                 {"fixed, 9 stops", -0.83, Fixed, true, 0.413, 0}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TColumnOfRows Column(2000, Case.Altitude * Degree, 0.1 * Degree, 0.2 * Degree,
+                                   Case.Choice);
+        const TTrueColourPicture& P = Column.Picture;
+        EXPECT_EQ(P.SunSeen, Case.SunSeen);
+        double Sun = 0, Sky = 0;
+        for (const TTrueColourRow& Row : Column.Rows) {
+            Sun = std::max(Sun, PeakChannel(Row.DirectPeak));
+            if (Row.Background == TBackground::Sky)
+                Sky = std::max(Sky, PeakChannel(SkyPixelXyz(
+                                        P.Sky, Row.SkyLight,
+                                        CosScatteringAngle(Row.SkyElevation, 0, P.SunAltitude))));
+        }
+        EXPECT_TRUE(std::isfinite(P.ExposureScale));
+        EXPECT_NEAR(Sun * P.ExposureScale, Case.SunPeak, Case.SunPeak == 1 ? 1e-12 : 1e-3);
+        if (Case.SkyPeak > 0)
+            EXPECT_NEAR(Sky * P.ExposureScale, Case.SkyPeak, Case.SkyPeak == 1 ? 1e-12 : 1e-3);
+        else
+            EXPECT_LT(Sky * P.ExposureScale, 1e-3);
+    }
+    // With the sun set: as for the sun's centre through Kasten & Young's 38 air masses.
+    const TColumnOfRows Set(2000, -5 * Degree, 0.1 * Degree, 0.2 * Degree);
+    TXyz Centre;
+    const TPathColumns Horizon = StraightLineColumns(Set.Picture.Air, Pi / 2, 6370000);
+    for (int b = 0; b < Set.Picture.Bands.Count; ++b) {
+        const TXyz C = BandSunCentreXyz(Set.Picture.Bands.Band[b], Set.Picture.Depths, Horizon);
+        Centre.X += C.X, Centre.Y += C.Y, Centre.Z += C.Z;
+    }
+    EXPECT_NEAR(Set.Picture.ExposureScale * PeakChannel(Centre), 1, 1e-12);
+    EXPECT_EQ(MakeExposure(FixedExposureScale(-9)).Matrix[1][1],
+              TColumnOfRows(200, 0, 0, 0, Fixed).Picture.Exposure.Matrix[1][1]);
+}
+
+// The sun's reflection in the flat sea: the reflected rays that escape to the sun show it
+// fainter by water's Fresnel reflectance at their angle of incidence (92 % at 89.2 degrees
+// for the default scene's sun), through nearly the same air as the direct rays.
+TEST(TrueColourPicture, SunsReflectionByFresnel) {
+    const TColumnOfRows Column(200, 0.2 * Degree, 3.43 * Degree, 6.86 * Degree);
+    double Direct = 0, Reflected = 0, Reflectance = 0;
+    for (const TTrueColourRow& Row : Column.Rows) {
+        const double Y = SunRowPixelXyz(Column.Picture.Bands, Row.Sun, 0).Y;
+        if (Row.Background == TBackground::Sky) Direct = std::max(Direct, Y);
+        if (Row.Background == TBackground::Sea && Y > Reflected) {
+            Reflected = Y;
+            Reflectance = Row.BackgroundFactor;
+            EXPECT_NEAR(Row.BackgroundFactor, WaterReflectance(Pi / 2 - Row.SkyElevation), 1e-15);
+        }
+    }
+    ASSERT_GT(Direct, 0);
+    EXPECT_NEAR(Reflectance, 0.918, 0.001);
+    EXPECT_NEAR(Reflected / Direct / Reflectance, 1, 0.01);
+}
+
+}  // namespace
