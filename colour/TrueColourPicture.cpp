@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The true-colour picture of a profile scene: the bands' rays of each row, the exposure,
 // the pixels.
 #include "colour/TrueColourPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The true-colour picture of a profile scene, row by row: each row of the picture traced at
 // every band's wavelength through the profile atmosphere (colour/TracedColumns.h), so that
 // each pixel knows per band whether it sees the sun, the sky or the sea; the sun's light

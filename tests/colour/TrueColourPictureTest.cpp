@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The true-colour picture's rows through the standard atmosphere: the sun white at the
 // zenith and red at the horizon, the green image above the red one by the traced
 // dispersion, the sun's reflection by Fresnel's law, and the exposure (following the sun,
