@@ -7,8 +7,37 @@
 
 #include <cmath>
 
+int ProfileKindColour(const TExactSunView& View, TPixelKind Kind) {
+    switch (Kind) {
+        case TPixelKind::Sky:
+            return View.SkyColour;
+        case TPixelKind::Sun:
+            return View.SunColour;
+        case TPixelKind::SunInSea:
+            return View.DirectReflexMode ? View.ReflexColour : View.SurfaceColour;
+        case TPixelKind::Sea:
+        case TPixelKind::Land:
+            return View.SurfaceColour;
+        case TPixelKind::Band:
+            break;
+    }
+    return View.BandColour;
+}
+
 TExactPixel ClassifyExactPixel(const TAtmosphere& Atmosphere, const TExactSunView& View, int Column,
                                int Row) {
+    if (View.Profile) {
+        // The pixel's own ray from the observer, at its row's elevation; its arrival
+        // direction is turned by the pixel's azimuth. The sun's reflection is traced, not
+        // mirrored.
+        TProfileRow Traced;
+        TraceProfileRow(*View.Profile, PixelToWorldY(View.Window, Row), Traced);
+        const TProfileSun Sun{View.SunAltitude, View.SunRadiusAngle};
+        TExactPixel Pixel;
+        Pixel.Colour = ProfileKindColour(
+            View, ProfilePixelKind(Traced, PixelToWorldX(View.Window, Column), Sun));
+        return Pixel;
+    }
     // The viewing direction of the pixel (azimuth from the column, elevation from the
     // row) traced from the foot point out of the atmosphere; a totally reflected ray is
     // judged by the direction it had when the reflection stopped it.

@@ -6,7 +6,10 @@
 
 #include "geometry/Extended.h"
 #include "optics/Atmosphere.h"
+#include "optics/ProfileRows.h"
 #include "optics/WorldWindow.h"
+
+#include <memory>
 
 // The few scene values the exact image reads: a copy made before its threads start, so
 // that nothing they read can change while they trace.
@@ -17,6 +20,10 @@ struct TExactSunView {
     int HorizonRow = 0;             // row of elevation 0
     bool DirectReflexMode = false;  // the reflected pixels too (only at sea)
     int SkyColour = 0, SurfaceColour = 0, SunColour = 0, ReflexColour = 0;  // colour indices
+    // A profile scene: its air, and the colour of the trapped band. The pixels are traced
+    // from the observer through the profile instead of from the foot point.
+    std::shared_ptr<const TProfileSetting> Profile;
+    int BandColour = 0;
 };
 
 // What the exact image sets for the traced pixel (Column, Row): Colour for the pixel
@@ -31,5 +38,8 @@ struct TExactPixel {
     bool ReflexShowsSun = false;
     int ReflexColour = 0;
 };
+// In a profile scene: the colour of a pixel of this kind, the per-row picture's and the
+// exact image's (the sun's reflection only with the direct reflection, else the sea).
+int ProfileKindColour(const TExactSunView& View, TPixelKind Kind);
 TExactPixel ClassifyExactPixel(const TAtmosphere& Atmosphere, const TExactSunView& View, int Column,
                                int Row);

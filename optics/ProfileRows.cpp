@@ -143,10 +143,15 @@ const TProfileRow& ProfileRowAt(TProfileRows& Rows, int Row) {
     return Traced;
 }
 
-Extended FindProfileTotalReflection(TProfileRows& Rows) {
+void FindProfileTotalReflection(TProfileRows& Rows, TSunSearch& Search) {
+    Search.TotalReflectionBand = false;
     for (int Row = WorldToPixelY(Rows.Window, 0);; --Row) {
         const Extended e = PixelToWorldY(Rows.Window, Row);
-        if (BeyondVertical(e) || Direct(ProfileRowAt(Rows, Row))) return e;
+        if (BeyondVertical(e) || Direct(ProfileRowAt(Rows, Row))) {
+            Search.TotalReflectionAngle = e;
+            return;
+        }
+        if (e >= 0) Search.TotalReflectionBand = true;
     }
 }
 

@@ -102,8 +102,9 @@ const TProfileRow& ProfileRowAt(TProfileRows& Rows, int Row);
 
 // The total-reflection limit of a profile scene, as FindApparentHorizon finds it: scanning
 // up from the row of elevation 0, the elevation of the first row whose ray escapes without
-// touching the surface.
-Extended FindProfileTotalReflection(TProfileRows& Rows);
+// touching the surface, and whether a row at or above elevation 0 was turned back on the
+// way (Search.TotalReflectionAngle, Search.TotalReflectionBand).
+void FindProfileTotalReflection(TProfileRows& Rows, TSunSearch& Search);
 // The sun's uppermost image, found as FindSunLimbs finds the sun, walking down from
 // StartRow: the upper limb is the last row above the image, the lower limb the first row
 // below it, where the rays no longer come from the sun's elevations (below its lower edge,

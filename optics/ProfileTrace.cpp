@@ -560,5 +560,7 @@ Extended FindDip(const TProfileAtmosphere& Atmosphere, Extended Refractivity,
         const Extended Middle = 0.5L * (Low + High);
         (Touches(Middle) ? High : Low) = Middle;
     }
+    // Every ray sent down meets the surface (a duct from the surface up): no dip.
+    if (Low == 0) return 0;
     return 0.5L * (Low + High);
 }

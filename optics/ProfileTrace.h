@@ -102,7 +102,8 @@ void TraceProfileRay(const TProfileAtmosphere& Atmosphere, const TTraceRequest& 
 
 // The dip of the sea horizon seen from ObserverHeight (m), rad, at least 0: the lowest
 // elevation whose ray, followed down from the observer, turns up again before it meets the
-// surface lies at -dip. Found by bisection on the traced rays to 1e-12 rad. For n r growing
-// with height it is the exact cos(dip) = n0 R / (n_h (R + h)).
+// surface lies at -dip. Found by bisection on the traced rays to 1e-12 rad; exactly 0 when
+// every ray sent down meets the surface. For n r growing with height it is the exact
+// cos(dip) = n0 R / (n_h (R + h)).
 Extended FindDip(const TProfileAtmosphere& Atmosphere, Extended Refractivity,
                  Extended ObserverHeight);

@@ -63,7 +63,7 @@ TProfileSun SunAt(Extended AltitudeDegrees) {
 TSunSearch UppermostImage(const TPicture& P, const TProfileSun& Sun) {
     TProfileRows Rows(P.Setting, P.Window, 0, P.Rows);
     TSunSearch Search;
-    Search.TotalReflectionAngle = FindProfileTotalReflection(Rows);
+    FindProfileTotalReflection(Rows, Search);
     FindProfileSun(Rows, 0, P.HorizonRow, Sun, Search);
     return Search;
 }
@@ -193,7 +193,9 @@ TEST(ProfileRows, TheDuctTrapsTheRaysAboutTheHorizontal) {
             EXPECT_EQ(BackgroundKind(P.Rows[i]), TPixelKind::Sky) << "row " << i;
         }
     }
-    const Extended Limit = UppermostImage(P, SunAt(0)).TotalReflectionAngle;
+    const TSunSearch Search = UppermostImage(P, SunAt(0));
+    EXPECT_TRUE(Search.TotalReflectionBand);
+    const Extended Limit = Search.TotalReflectionAngle;
     EXPECT_GE(Limit, 2.152L * ArcMinute);
     EXPECT_LT(Limit, 2.152L * ArcMinute + Row);
 }
