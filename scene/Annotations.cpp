@@ -31,6 +31,23 @@ std::string Degree() {
     return std::string(1, DegreeSign);
 }
 
+// An arc minute in rad, as the drawing's degree is written: pi / 10800.
+constexpr Extended ArcMinute = DrawingDegreeFactor / 60;
+
+// A profile scene's results below the raising, in the same style: the dip of the horizon
+// in arc minutes, and the number of the sun's images when it is seen in several pieces.
+// h: the text's line height, E: the picture's right edge (pixels).
+void DrawProfileResults(int h, int E) {
+    SetTextAlign(0, 1);
+    OutTextXY(E, 5 * h, " Kimmtiefe:" + FormatReal(SceneProfile.Dip / ArcMinute, AngleCode) + "'",
+              ColourLightRed);
+    if (SceneProfile.SunPieces > 1)
+        OutTextXY(E, 6 * h,
+                  " Sonne in " + std::to_string(SceneProfile.SunPieces) + " Teilen zu sehen !",
+                  ColourLightRed);
+    SetTextAlign(0, 0);
+}
+
 }  // namespace
 
 std::string KeyHelpText() {
@@ -75,6 +92,7 @@ void DrawAnnotations() {
             (SunSearch.ApparentSunAltitude - Scene.SunAltitude) / DrawingDegreeFactor, AngleCode);
         OutTextXY(E, 4 * h, " optische Hebung:" + View.RaisingText + Degree(), ColourLightRed);
     }
+    if (SceneProfile.Active) DrawProfileResults(h, E);
 
     // Labels in the colour of what they name, ending at the picture's right edge.
     SetTextBackground(-1);
@@ -93,7 +111,9 @@ void DrawAnnotations() {
     const std::string Deg = Degree();
     OutTextXY(E, E - 9 * h, " Eingabeparameter:", ColourBlack);
     OutTextXY(E, E - 7 * h,
-              Atmosphere.HomogeneousAtmosphere ? " konstante Dichte" : " barom. Abnahme der Dichte",
+              SceneProfile.Active                ? ProfileListingText()
+              : Atmosphere.HomogeneousAtmosphere ? " konstante Dichte"
+                                                 : " barom. Abnahme der Dichte",
               ColourBlack);
     OutTextXY(E, E - 6 * h, " Erdradius  = " + SceneInputs.EarthRadiusText + " km", ColourBlack);
     OutTextXY(E, E - 5 * h, " Temperatur = " + SceneInputs.TemperatureText + Deg + "C",

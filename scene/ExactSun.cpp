@@ -48,16 +48,25 @@ bool RowSeen(long long Row) {
            OnSurfaceRow(2LL * View.HorizonRow - Row);
 }
 
-// The box from SunLeftColumn - 1 to CentreColumn and from UpperRow to the last row,
-// cut to the span in which ColumnSeen and RowSeen can hold (pixels that cannot be
-// seen are not traced: a long focal length makes the box far larger than the screen).
+// The box from SunLeftColumn - 1 to CentreColumn and from UpperRow to the last row (in a
+// profile scene the rows of the sun's images and reflection), cut to the span in which ColumnSeen
+// and RowSeen can hold (pixels that cannot be seen are not traced: a long focal length makes the
+// box far larger than the screen).
 TExactBox ExactSunBox(int LowerRow, int UpperRow) {
     TExactBox Box;
     Box.FirstColumn = static_cast<long long>(View.SunLeftColumn) - 1;
     Box.LastColumn = View.CentreColumn;
-    Box.FirstRow = UpperRow;
-    Box.LastRow =
-        SunSearch.SunLowerLimb >= 0 ? static_cast<long long>(LowerRow) + 1 : View.HorizonRow;
+    if (SceneProfile.Active) {
+        // The sun's images and its reflection are traced where the rows show them.
+        int First, Last;
+        ProfileExactRows(First, Last);
+        Box.FirstRow = First;
+        Box.LastRow = Last;
+    } else {
+        Box.FirstRow = UpperRow;
+        Box.LastRow =
+            SunSearch.SunLowerLimb >= 0 ? static_cast<long long>(LowerRow) + 1 : View.HorizonRow;
+    }
 
     const long long Mirror = 2LL * View.CentreColumn;
     Box.FirstColumn = std::max(Box.FirstColumn, std::min(0LL, Mirror - MaxX()));
@@ -175,6 +184,10 @@ TExactSunView ExactSunView() {
     Exact.SurfaceColour = View.SurfaceColour;
     Exact.SunColour = View.SunColour;
     Exact.ReflexColour = View.ReflexColour;
+    if (SceneProfile.Active) {
+        Exact.Profile = SceneProfile.Setting;
+        Exact.BandColour = View.BandColour;
+    }
     return Exact;
 }
 

@@ -6,12 +6,15 @@
 #include "geometry/Mathe.h"
 #include "optics/Atmosphere.h"
 #include "optics/ExactPixel.h"
+#include "optics/Profile.h"
+#include "optics/ProfileRows.h"
 #include "optics/Searches.h"
 #include "optics/TracingThreads.h"
 #include "scene/SceneInputs.h"
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,9 @@
 //                SetUpScene derives for the atmosphere;
 //   View, SunSearch    what SetUpScene derives for the picture and what the searches
 //                find (DrawAnnotations adds the result texts);
-//   SceneRun     the course of the run: defaults, questions, restart, drawing, files.
+//   SceneRun     the course of the run: defaults, questions, restart, drawing, files;
+//   AtmosphereChoice, SceneProfile  a temperature profile chosen on the command line, and
+//                what SetUpScene derives from it for a profile scene.
 
 // --- the inputs ---------------------------------------------------------------------
 extern TSceneInputs SceneInputs;
@@ -81,6 +86,29 @@ struct TSceneRun {
 };
 extern TSceneRun SceneRun;
 
+// --- a temperature profile, chosen on the command line (--atmosphaere, --wellenlaenge) ---
+struct TAtmosphereChoice {
+    std::string ProfileName;     // UTF-8 as given: a built-in name or a profile file; empty: none
+    std::string WavelengthText;  // nm, UTF-8 as given; empty: none
+    Extended Wavelength = 0;     // m in vacuum; 0: n - 1 by the 77.6 formula of the models
+};
+extern TAtmosphereChoice AtmosphereChoice;
+
+// A profile scene: the rays start at the observer's height and are traced through the
+// profile, one per row of the picture (optics/ProfileRows.h); the homogeneous question is
+// not asked. Without a profile nothing here is used.
+struct TSceneProfile {
+    bool Active = false;      // the scenes are profile scenes
+    TProfile Profile;         // loaded once, before the first start's questions
+    Extended Wavelength = 0;  // m; 0: the 77.6 formula
+    // Derived by SetUpScene:
+    std::shared_ptr<const TProfileSetting> Setting;  // the air and the observer's height
+    std::vector<TProfileRow> Rows;                   // the picture's rows from ViewTop down
+    Extended Dip = 0;                                // rad, the dip of the horizon
+    int SunPieces = 0;  // separate images of the sun in the picture (its reflection not counted)
+};
+extern TSceneProfile SceneProfile;
+
 // --- what the scene calls out to: set by the main routine, replaced by tests -----------
 struct TSceneHooks {
     // Shows why an entered number is refused before it is asked again (UTF-8); a warning
@@ -135,6 +163,7 @@ struct TBackgroundPart {
 };
 // DrawBackground's fills for the scene as it is now, in the order they are drawn.
 std::vector<TBackgroundPart> BackgroundParts();
+void DrawScenePicture();
 void DrawBackground();
 void DrawSunDisc(bool Upper, int CentreX, int CentreY, int RadiusX, int RadiusY, int HorizonY);
 void FillSunShape(int CentreX, int CentreY, int RadiusX, int RadiusY, Extended StartAngle,
@@ -170,3 +199,33 @@ void DrawAnnotations();
 std::string KeyHelpText();
 
 void SceneStep();
+
+// --- profile scenes (scene/SceneProfile.cpp) ---------------------------------------
+// Why a wavelength typed in nm is refused (German, UTF-8), or empty; Metres gets it in m.
+std::string WavelengthRefusal(const std::string& Utf8Text, Extended& Metres);
+// Why the command line's choice cannot be used as it stands (--wellenlaenge without
+// --atmosphaere), or empty.
+std::string AtmosphereChoiceRefusal();
+// Loads the profile of AtmosphereChoice into SceneProfile (Active). A profile that cannot
+// be used leaves SceneProfile inactive and gives the reason (German, UTF-8): false.
+bool LoadChosenProfile(std::string& Utf8Message);
+// The first start's defaults of a profile scene: the profile's own surface temperature, and
+// the observer's height its case is meant for (when it has one). The texts only, in the
+// dialogue's units; Temperature and Height: change that text.
+void ApplyProfileDefaults(TSceneInputs& Inputs, bool Temperature = true, bool Height = true);
+// Steps 10 and 11 of SetUpScene for a profile scene: the air derived from the profile for
+// the typed surface values, the dip (the horizon row), the rows traced, the total-reflection
+// limit, the sun's uppermost image and its pieces.
+void SetUpProfileScene();
+// The picture of a profile scene: every row's sight, the glitter path, the sun's images
+// and (with the direct reflection) its reflection.
+void DrawProfilePicture();
+// The rows of the exact image of a profile scene: from the row above the highest to the
+// row below the lowest row with the sun (or its drawn reflection); FirstRow > LastRow: none.
+void ProfileExactRows(int& FirstRow, int& LastRow);
+// The atmosphere's line of the listing (code page 1252): the profile's name, and the
+// wavelength of the index when there is one.
+std::string ProfileListingText();
+// The name of the profile as the listing and the data log show it (code page 1252): a
+// built-in name, or the file's name without its folder.
+std::string ProfileShownName();

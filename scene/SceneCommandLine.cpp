@@ -2,11 +2,48 @@
 // The scene's command line and the interactive program's usage text.
 #include "scene/SceneCommandLine.h"
 
+#include "optics/Profile.h"
+#include "scene/Scene.h"
 #include "shell/BuildInfo.h"
 
 const std::vector<TCommandOption>& SceneOptions() {
-    static const std::vector<TCommandOption> Options;
+    static const std::vector<TCommandOption> Options{
+        {"atmosphaere", "NAME|DATEI",
+         "mit einem Temperaturprofil rechnen: einem der eingebauten (unter "
+         "„Temperaturprofile“) oder einer Profildatei mit einer Höhe in m und "
+         "einer Temperatur in °C je Zeile (# beginnt eine Bemerkung, die erste Höhe "
+         "ist 0 m). Die eingegebene Temperatur und der Bodendruck gelten an der Oberfläche: "
+         "das Profil gibt den Verlauf der Temperatur mit der Höhe und wird als Ganzes auf "
+         "die eingegebene Temperatur verschoben (Vorgabe ist die eigene Bodentemperatur des "
+         "Profils). Die Strahlen beginnen in der Höhe des Beobachters; die Frage nach der "
+         "homogenen Atmosphäre entfällt",
+         [](const std::string& Value) -> std::string {
+             if (Value.empty())
+                 return "Die Option --atmosphaere braucht einen Namen oder eine Datei";
+             AtmosphereChoice.ProfileName = Value;
+             return {};
+         }},
+        {"wellenlaenge", "NM",
+         "mit dem optischen Brechungsindex trockener Luft bei dieser Wellenlänge im Vakuum "
+         "in nm (Ciddor, 230 bis 1690 nm) statt mit der Formel 77,6 · P / T; nur mit "
+         "--atmosphaere",
+         [](const std::string& Value) -> std::string {
+             std::string Refusal = WavelengthRefusal(Value, AtmosphereChoice.Wavelength);
+             if (Refusal.empty()) AtmosphereChoice.WavelengthText = Value;
+             return Refusal;
+         }},
+    };
     return Options;
+}
+
+const TUsageSection& ProfileUsageSection() {
+    static const TUsageSection Section = [] {
+        TUsageSection Made{"Temperaturprofile", {}};
+        for (const TProfile& Profile : BuiltInProfiles())
+            Made.Items.push_back({Profile.Name.c_str(), Profile.Description.c_str()});
+        return Made;
+    }();
+    return Section;
 }
 
 const TProgramUsage& ProgramUsage() {
@@ -24,6 +61,7 @@ const TProgramUsage& ProgramUsage() {
         "jedem Start sieben Zahlen ab; der Hilfetext auf dem Bildschirm erklärt sie. Es braucht\n"
         "eine grafische Sitzung; auf einem Rechner ohne Bildschirm läuft es unter xvfb-run.",
         {
+            ProfileUsageSection(),
             {"Tasten im Bild",
              {
                  {"g", "die genaue, Strahl für Strahl berechnete Form der Sonne"},

@@ -12,5 +12,7 @@
 // programs' command lines, usage texts and manual pages have it. An option is read
 // before the first start, before any window exists.
 const std::vector<TCommandOption>& SceneOptions();
+// The built-in temperature profiles, a name and a German line each, for the usage texts.
+const TUsageSection& ProfileUsageSection();
 // The interactive program's usage: its summary, description, keys and files.
 const TProgramUsage& ProgramUsage();

@@ -61,6 +61,20 @@ int MirrorPixel(int Axis, int Coordinate) {
 
 void DrawScene() {
     if (SceneRun.SceneDrawn || SceneRun.ExactShapeDrawn) return;
+    if (SceneProfile.Active) {
+        // Traced row by row: the sun's images and its reflection are in the rows.
+        DrawProfilePicture();
+    } else {
+        DrawScenePicture();
+    }
+    DrawAnnotations();
+    SceneRun.IdleUntilKey = true;
+    SceneRun.SceneDrawn = true;
+}
+
+// The picture of the models of the dialogue: background, glitter path, the sun as an
+// ellipse with its reflection, and the exact image when the sun touches the horizon.
+void DrawScenePicture() {
     DrawBackground();
     if (SunSearch.SunVisible) {
         // The glitter path first, so that the sun and its reflection cover it.
@@ -77,9 +91,6 @@ void DrawScene() {
         // The lower edge below elevation 0: only the ray-traced image shows its shape.
         if (SunSearch.SunLowerLimb < 0) DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
     }
-    DrawAnnotations();
-    SceneRun.IdleUntilKey = true;
-    SceneRun.SceneDrawn = true;
 }
 
 std::vector<TBackgroundPart> BackgroundParts() {

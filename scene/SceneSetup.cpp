@@ -68,9 +68,14 @@ void SetUpScene() {
     View.SunRadiusPixels = WorldToPixelX(View.SunRadiusAngle) - View.CentreColumn;
     View.SunLeftColumn = WorldToPixelX(-View.SunRadiusAngle);
 
-    // 10., 11. The apparent horizon, then the sun's edges from the top row down.
-    FindApparentHorizon(Atmosphere, WorldWindow, SunSearch);
-    FindSunLimbs(Atmosphere, WorldWindow, 0, Scene.SunAltitude, View.SunRadiusAngle, SunSearch);
+    // 10., 11. The apparent horizon, then the sun's edges from the top row down; in a
+    //     profile scene from the rows traced through the profile.
+    if (SceneProfile.Active) {
+        SetUpProfileScene();
+    } else {
+        FindApparentHorizon(Atmosphere, WorldWindow, SunSearch);
+        FindSunLimbs(Atmosphere, WorldWindow, 0, Scene.SunAltitude, View.SunRadiusAngle, SunSearch);
+    }
 
     // 12. Towards the apparent sun in the frame of the glitter path (+Y to the sun).
     SetVector(View.SunDirection, 0, cosl(SunSearch.ApparentSunAltitude),

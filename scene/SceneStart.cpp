@@ -163,9 +163,22 @@ void SceneStart() {
     // keeps what was typed, and the next start offers it again.
     TSceneInputs& Inputs = SceneInputs;
     if (SceneRun.QuestionsPending) {
+        // A temperature profile of the command line, once: a profile that cannot be used is
+        // shown, and the run goes on with the models of the dialogue.
+        if (!AtmosphereChoice.ProfileName.empty()) {
+            std::string Message;
+            if (LoadChosenProfile(Message)) {
+                ApplyProfileDefaults(Inputs);
+            } else {
+                AtmosphereChoice = TAtmosphereChoice();
+                ReportError(Message + " Es wird ohne Temperaturprofil gerechnet.");
+            }
+        }
         AskYesNo("Soll farbig gezeichnet werden (j/n) ?", Inputs.ColourAnswer);
-        AskYesNo("Soll mit homogener Atmosphäre gerechnet werden (j/n) ?",
-                 Inputs.HomogeneousAnswer);
+        // A profile takes the place of both models.
+        if (!SceneProfile.Active)
+            AskYesNo("Soll mit homogener Atmosphäre gerechnet werden (j/n) ?",
+                     Inputs.HomogeneousAnswer);
         AskYesNo("Soll der Untergang am Meer beobachtet werden (j/n) ?", Inputs.SeaAnswer);
         if (ModesOf(Inputs).SeaMode) {
             AskYesNo("Soll der direkte Reflex gezeichnet werden (j/n) ?",

@@ -16,7 +16,8 @@ void ApplySceneInputs(const TSceneInputs& Inputs) {
     if (&Inputs != &SceneInputs) SceneInputs = Inputs;
     const TSceneModes Modes = ModesOf(Inputs);
     Scene.ColourMode = Modes.ColourMode;
-    Atmosphere.HomogeneousAtmosphere = Modes.HomogeneousAtmosphere;
+    // A profile takes the place of both models.
+    Atmosphere.HomogeneousAtmosphere = Modes.HomogeneousAtmosphere && !SceneProfile.Active;
     Scene.SeaMode = Modes.SeaMode;
     Scene.DirectReflexMode = Modes.DirectReflexMode;
     Scene.GlitterPathMode = Modes.GlitterPathMode;
@@ -42,4 +43,6 @@ void ResetSceneState() {
     View = TSceneView();
     SunSearch = TSunSearch();
     SceneRun = TSceneRun();
+    AtmosphereChoice = TAtmosphereChoice();
+    SceneProfile = TSceneProfile();
 }

@@ -44,6 +44,16 @@ std::string RightJustified(const std::string& Text, int Width) {
     return Blanks > 0 ? std::string(std::size_t(Blanks), ' ') + Text : Text;
 }
 
+// The first field of a data log line: the atmosphere model, or the profile's name (its
+// blanks as underscores, so that the fields stay apart).
+std::string DataLogAtmosphere() {
+    if (!SceneProfile.Active) return Atmosphere.HomogeneousAtmosphere ? "homogen" : "inhomogen";
+    std::string Name = ProfileShownName();
+    for (char& C : Name)
+        if (C == ' ') C = '_';
+    return Name;
+}
+
 // Opens the data log for appending; it is never truncated.
 void OpenDataLog() {
     SceneRun.DataLog = OpenDataLogFile();
@@ -80,8 +90,7 @@ std::string MissingLineEnd(std::FILE* Log) {
 void WriteDataLogLine() {
     if (!SceneRun.DataLog) OpenDataLog();
 
-    std::string Line = RightJustified(Atmosphere.HomogeneousAtmosphere ? "homogen" : "inhomogen",
-                                      DataLogFieldWidth);
+    std::string Line = RightJustified(DataLogAtmosphere(), DataLogFieldWidth);
     for (const std::string* Field : {&SceneInputs.EarthRadiusText, &View.RaisingText,
                                      &View.FlatteningText, &View.TotalReflectionText})
         Line += RightJustified(*Field, DataLogFieldWidth);

@@ -10,12 +10,20 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string>
+
 int main(int argc, char** argv) {
     // Before any window: --hilfe and --version need no graphical session. Without options
     // the program starts as it always has.
     int ExitCode = 0;
     if (CommandLineAnswered(WithoutQtOptions(argc, argv), SceneOptions(), ProgramUsage(), ExitCode))
         return ExitCode;
+    if (const std::string Refusal = AtmosphereChoiceRefusal(); !Refusal.empty()) {
+        std::fprintf(stderr, "%s: %s\n(--hilfe zeigt alle Optionen)\n", ProgramUsage().Name,
+                     Refusal.c_str());
+        return 2;
+    }
 
     QApplication Application(argc, argv);
     SetApplicationIdentity();

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Profile scenes: a temperature profile chosen on the command line, loaded before the first
+// start's questions, and the set-up and the picture of a scene traced through it, one ray
+// per row (optics/ProfileRows.h).
+#include "graphics/Encoding.h"
+#include "graphics/KernGraf.h"
+#include "graphics/ModulGraf.h"
+#include "optics/Refractivity.h"
+#include "scene/Scene.h"
+
+#include <cstdio>
+#include <filesystem>
+
+TAtmosphereChoice AtmosphereChoice;
+TSceneProfile SceneProfile;
+
+namespace {
+
+// Ciddor's dispersion of dry air holds from 230 to 1690 nm.
+constexpr Extended ShortestWavelength = 230, LongestWavelength = 1690;  // nm
+constexpr Extended MetresPerNanometre = 1e-9L;
+
+// A value as the dialogue shows a default: at most three decimals, no trailing zeros.
+std::string DefaultText(Extended Value) {
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%.3Lf", Value);
+    std::string Result = Text;
+    while (Result.back() == '0')
+        Result.pop_back();
+    if (Result.back() == '.') Result.pop_back();
+    if (Result == "-0") Result = "0";
+    return Result;
+}
+
+}  // namespace
+
+std::string WavelengthRefusal(const std::string& Utf8Text, Extended& Metres) {
+    Extended Nanometres = 0;
+    if (!ReadReal(ToCp1252(QString::fromStdString(Utf8Text)), Nanometres))
+        return "Die Wellenl\xC3\xA4nge ist keine Zahl: " + Utf8Text;
+    if (!(Nanometres >= ShortestWavelength && Nanometres <= LongestWavelength))
+        return "Die Wellenl\xC3\xA4nge muss zwischen 230 und 1690 nm liegen (der Bereich der "
+               "Dispersion trockener Luft nach Ciddor): " +
+               Utf8Text;
+    Metres = Nanometres * MetresPerNanometre;
+    return {};
+}
+
+std::string AtmosphereChoiceRefusal() {
+    if (!AtmosphereChoice.WavelengthText.empty() && AtmosphereChoice.ProfileName.empty())
+        return "Die Option --wellenlaenge gilt nur mit --atmosphaere: die Modelle des Dialogs "
+               "rechnen mit der Formel 77,6 \xC2\xB7 P / T";
+    return {};
+}
+
+bool LoadChosenProfile(std::string& Utf8Message) {
+    SceneProfile = TSceneProfile();
+    if (AtmosphereChoice.ProfileName.empty()) return true;
+    try {
+        SceneProfile.Profile = ProfileNamed(AtmosphereChoice.ProfileName);
+    } catch (const ProfileError& Error) {
+        Utf8Message = Error.what();
+        if (Error.Errno != 0) {
+            if (!Utf8Message.empty() && Utf8Message.back() == '.') Utf8Message.pop_back();
+            Utf8Message += ": " + GermanFileReason(Error.Errno) + ".";
+        }
+        return false;
+    }
+    SceneProfile.Active = true;
+    SceneProfile.Wavelength = AtmosphereChoice.Wavelength;
+    return true;
+}
+
+void ApplyProfileDefaults(TSceneInputs& Inputs, bool Temperature, bool Height) {
+    const TProfile& Profile = SceneProfile.Profile;
+    if (Temperature && !Profile.Points.empty())
+        Inputs.TemperatureText = DefaultText(Profile.Points.front().Temperature - ZeroCelsius);
+    if (Height && Profile.ObserverHeight > 0)
+        Inputs.ObserverHeightText = DefaultText(Profile.ObserverHeight);
+}
+
+void SetUpProfileScene() {
+    // The profile shifted to the typed surface temperature, with the typed surface pressure.
+    auto Setting = std::make_shared<TProfileSetting>();
+    try {
+        DeriveProfileAtmosphere(SceneProfile.Profile, Atmosphere.EarthRadius,
+                                Atmosphere.Temperature, Atmosphere.GroundPressure, Setting->Air);
+    } catch (const ProfileError& Error) {
+        throw ProgramError(Error.what());
+    }
+    Setting->Refractivity =
+        SceneProfile.Wavelength > 0
+            ? OpticalRefractivity(SceneProfile.Wavelength, Atmosphere.GroundPressure,
+                                  Atmosphere.Temperature)
+            : ProfileSurfaceRefractivity(Setting->Air);
+    const Extended Height = Scene.ObserverPosition.Z;
+    if (!(Height >= 0 && Height < ProfileTop))
+        throw ProgramError(
+            "Mit einem Temperaturprofil muss der Beobachter zwischen 0 m und 100000 m \xC3\xBC"
+            "ber der Oberfl\xC3\xA4"
+            "che stehen, hier sind es " +
+            FromCp1252(SceneInputs.ObserverHeightText).toStdString() + " m.");
+    Setting->ObserverHeight = Height;
+    Setting->Surface = Scene.SeaMode ? TSurface::Sea : TSurface::Land;
+    SceneProfile.Setting = Setting;
+
+    // The apparent horizon lies below the observer's horizontal plane by the dip.
+    SceneProfile.Dip = FindDip(Setting->Air, Setting->Refractivity, Height);
+    View.HorizonRow = WorldToPixelY(-SceneProfile.Dip);
+
+    // One ray per row of the picture; the searches read them. The picture is filled as the
+    // background of the models fills it: its last row and column stay white.
+    TraceProfileRows(*Setting, WorldWindow, View.ViewTop, View.ViewBottom - 1, SceneProfile.Rows);
+    TProfileRows Rows(*Setting, WorldWindow, View.ViewTop, SceneProfile.Rows);
+    FindProfileTotalReflection(Rows, SunSearch);
+    const TProfileSun Sun{Scene.SunAltitude, View.SunRadiusAngle};
+    FindProfileSun(Rows, View.ViewTop, View.HorizonRow, Sun, SunSearch);
+    SceneProfile.SunPieces = CountSunPieces(Rows, View.CentreColumn, Sun);
+}
+
+void DrawProfilePicture() {
+    const TExactSunView Colours = ExactSunView();
+    const TProfileSun Sun{Scene.SunAltitude, View.SunRadiusAngle};
+    const std::vector<TProfileRow>& Rows = SceneProfile.Rows;
+    // Every row in the colour of what its ray meets.
+    for (std::size_t i = 0; i < Rows.size(); ++i)
+        Line(View.ViewLeft, View.ViewTop + int(i), View.ViewRight, View.ViewTop + int(i),
+             ProfileKindColour(Colours, BackgroundKind(Rows[i])));
+    // The glitter path below the apparent horizon, then the sun over it.
+    if (SunSearch.SunVisible && Scene.SeaMode && Scene.GlitterPathMode) DrawGlitterPath();
+    std::vector<TRowSpan> Spans;
+    for (std::size_t i = 0; i < Rows.size(); ++i) {
+        ProfileRowSpans(Rows[i], WorldWindow, View.ViewLeft, View.ViewRight - 1, View.CentreColumn,
+                        Sun, Spans);
+        for (const TRowSpan& Span : Spans)
+            if (Span.Kind == TPixelKind::Sun ||
+                (Span.Kind == TPixelKind::SunInSea && Scene.DirectReflexMode))
+                Line(Span.First, View.ViewTop + int(i), Span.Last + 1, View.ViewTop + int(i),
+                     ProfileKindColour(Colours, Span.Kind));
+    }
+}
+
+void ProfileExactRows(int& FirstRow, int& LastRow) {
+    const TProfileSun Sun{Scene.SunAltitude, View.SunRadiusAngle};
+    const std::vector<TProfileRow>& Rows = SceneProfile.Rows;
+    FirstRow = 0;
+    LastRow = -1;
+    bool Found = false;
+    for (std::size_t i = 0; i < Rows.size(); ++i) {
+        const TPixelKind Kind =
+            ProfileColumnKind(Rows[i], WorldWindow, View.CentreColumn, View.CentreColumn, Sun);
+        if (Kind == TPixelKind::Sun || (Kind == TPixelKind::SunInSea && Scene.DirectReflexMode)) {
+            const int Row = View.ViewTop + int(i);
+            if (!Found) FirstRow = std::max(View.ViewTop, Row - 1);
+            LastRow = std::min(View.ViewBottom - 1, Row + 1);
+            Found = true;
+        }
+    }
+}
+
+std::string ProfileShownName() {
+    const std::string& Name = SceneProfile.Profile.Name;
+    if (FindBuiltInProfile(Name) != nullptr) return Name;
+    return ToCp1252(QString::fromStdString(std::filesystem::path(Name).filename().string()));
+}
+
+std::string ProfileListingText() {
+    std::string Text = " Temperaturprofil: " + ProfileShownName();
+    if (SceneProfile.Wavelength > 0)
+        Text += ", " + DefaultText(SceneProfile.Wavelength / MetresPerNanometre) + " nm";
+    return Text;
+}

@@ -1,0 +1,322 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Profile scenes (--atmosphaere) on the program's surface: the per-row picture against the
+// exact image traced pixel by pixel, the same picture on one thread and on many, the
+// isothermal profile against the barometric model's exact image, the listing of the mock
+// mirage and of the duct; and the dialogue of a profile scene driven as a user drives it.
+#include "DialogPrompts.h"
+#include "DrawingSupport.h"
+#include "EndToEndHarness.h"
+
+#include "graphics/ModulGraf.h"
+#include "optics/TracingThreads.h"
+#include "support/ProgramState.h"
+
+#include <QImage>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using picture_test::SetUpSceneOn;
+
+// The inputs of a first start: the defaults with these texts, read as the dialogue reads
+// them.
+TSceneInputs InputsWith(
+    const std::vector<std::pair<std::string TSceneInputs::*, std::string>>& Texts,
+    char DirectReflex = 'n', char GlitterPath = 'j', char Sea = 'j') {
+    TSceneInputs Inputs = DefaultSceneInputs();
+    for (const auto& [Text, Value] : Texts)
+        Inputs.*Text = Value;
+    Inputs.DirectReflexAnswer = DirectReflex;
+    Inputs.GlitterPathAnswer = GlitterPath;
+    Inputs.SeaAnswer = Sea;
+    ReadSceneNumbers(Inputs);
+    return Inputs;
+}
+
+// A first start with the profile of the command line and these inputs, set up on a
+// 1920 x 1080 surface.
+void SetUpProfileSceneWith(const char* Profile, const TSceneInputs& Inputs) {
+    ResetProgramState();
+    AtmosphereChoice.ProfileName = Profile;
+    std::string Message;
+    ASSERT_TRUE(LoadChosenProfile(Message)) << Message;
+    ApplySceneInputs(Inputs);
+    SetUpSceneOn(1920, 1080);
+}
+
+struct TProfileCase {
+    const char* Name;
+    const char* Profile;
+    TSceneInputs Inputs;
+};
+
+const std::vector<TProfileCase>& ProfileCases() {
+    using I = TSceneInputs;
+    static const std::vector<TProfileCase> Cases = {
+        {"MockMirage", "inversion",
+         InputsWith({{&I::TemperatureText, "14.15"},
+                     {&I::ObserverHeightText, "54"},
+                     {&I::SunAltitudeText, "-0.535"},
+                     {&I::FocalLengthText, "1000"}},
+                    'n', 'n')},
+        {"StandardWithItsReflection", "standard",
+         InputsWith({{&I::SunAltitudeText, "-0.3"}}, 'j', 'n')},
+        {"OmegaOverAWarmSea", "warmes-meer",
+         InputsWith({{&I::SunAltitudeText, "-0.3"}, {&I::FocalLengthText, "500"}}, 'j', 'n')},
+        {"DuctFromBelowTheHorizon", "nowaja-semlja",
+         InputsWith({{&I::ObserverHeightText, "10"},
+                     {&I::SunAltitudeText, "-1.5"},
+                     {&I::FocalLengthText, "1000"}},
+                    'n', 'n')},
+        {"OverLand", "standard", InputsWith({{&I::SunAltitudeText, "-0.3"}}, 'n', 'n', 'n')},
+    };
+    return Cases;
+}
+
+class ProfileSceneCase : public testing::TestWithParam<TProfileCase> {};
+
+TEST_P(ProfileSceneCase, TheExactImageTracedPixelByPixelIsThePerRowPicture) {
+    const TProfileCase& Case = GetParam();
+    SetUpProfileSceneWith(Case.Profile, Case.Inputs);
+    ASSERT_TRUE(SunSearch.SunVisible);
+    DrawScene();
+    const QImage Rows = DrawingSurface.Image.copy();
+    // "g": the box of the sun's images (and of its reflection) traced pixel by pixel with
+    // the profile tracer, each pixel its own ray.
+    int First = 0, Last = -1;
+    ProfileExactRows(First, Last);
+    ASSERT_LE(First, Last);
+    DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
+    EXPECT_TRUE(SceneRun.ExactShapeDrawn);
+    int Differing = 0;
+    for (int Y = 0; Y <= View.ViewBottom; ++Y)
+        for (int X = 0; X <= View.ViewRight; ++X)
+            Differing += DrawingSurface.Image.pixel(X, Y) != Rows.pixel(X, Y);
+    EXPECT_EQ(Differing, 0);
+    // The box held the sun.
+    EXPECT_GT(picture_test::CountPixels(View.SunLeftColumn, First, View.CentreColumn, Last,
+                                        View.SunColour),
+              0);
+}
+
+TEST_P(ProfileSceneCase, OneThreadOrManyTheSamePicture) {
+    const TProfileCase& Case = GetParam();
+    const int Saved = TracingThreads;
+    std::vector<QImage> Pictures;
+    for (int Threads : {1, 4}) {
+        TracingThreads = Threads;
+        SetUpProfileSceneWith(Case.Profile, Case.Inputs);
+        DrawScene();
+        Pictures.push_back(DrawingSurface.Image.copy());
+    }
+    TracingThreads = Saved;
+    EXPECT_EQ(Pictures[0], Pictures[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileScene, ProfileSceneCase, testing::ValuesIn(ProfileCases()),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The listing right of the picture in the rows FirstRow..LastRow, as drawn, against these
+// lines (code page 1252) written one by one on a white surface at the picture's right edge,
+// each on its row with its alignment and colour.
+struct TLine {
+    int Row;
+    std::string Text;
+    unsigned char Vertical;
+    int Colour;
+};
+
+void ExpectListing(const QImage& Drawn, int FirstRow, int LastRow,
+                   const std::vector<TLine>& Lines) {
+    CreateDrawingSurface(Drawn.width(), Drawn.height());
+    SetFont("Courier", 12, 0);
+    SetTextBackground(ColourWhite);
+    for (const TLine& Line : Lines) {
+        SetTextAlign(0, Line.Vertical);
+        OutTextXY(View.ViewBottom, Line.Row, Line.Text, Line.Colour);
+    }
+    const int Width = Drawn.width() - View.ViewBottom;
+    EXPECT_EQ(Drawn.copy(View.ViewBottom, FirstRow, Width, LastRow - FirstRow + 1),
+              DrawingSurface.Image.copy(View.ViewBottom, FirstRow, Width, LastRow - FirstRow + 1))
+        << "the listing differs from: " << (Lines.empty() ? "nothing" : Lines.front().Text);
+}
+
+TEST(ProfileScene, TheMockMirageSplitsTheSunAndTheListingSaysSo) {
+    // The case at its own surface temperature (287.3 K), as the dialogue offers it.
+    using I = TSceneInputs;
+    SetUpProfileSceneWith("inversion", InputsWith({{&I::TemperatureText, "14.15"},
+                                                   {&I::ObserverHeightText, "54"},
+                                                   {&I::SunAltitudeText, "-0.535"},
+                                                   {&I::FocalLengthText, "1000"}},
+                                                  'n', 'n'));
+    EXPECT_EQ(SceneProfile.SunPieces, 2);
+    // The sea begins at the dip, 12.19' below the observer's horizontal plane.
+    EXPECT_NEAR(static_cast<double>(SceneProfile.Dip / (DegreeFactor / 60)), 12.19, 0.01);
+    EXPECT_EQ(View.HorizonRow, WorldToPixelY(-SceneProfile.Dip));
+    DrawScene();
+    // In the centre column: sky, the upper piece, sky, the lower piece, sky, the sea.
+    std::vector<int> Runs;
+    int Before = -1;
+    for (int Y = 0; Y < View.ViewBottom; ++Y) {
+        const bool Sun = picture_test::PixelIs(View.CentreColumn, Y, View.SunColour);
+        const bool Sea = picture_test::PixelIs(View.CentreColumn, Y, View.SeaColour);
+        const int Kind = Sun ? 1 : Sea ? 2 : 0;
+        if (Kind != Before) Runs.push_back(Kind);
+        Before = Kind;
+    }
+    EXPECT_EQ(Runs, (std::vector<int>{0, 1, 0, 1, 0, 2})) << "sky 0, sun 1, sea 2";
+    // Below the raising: the dip and the pieces; the atmosphere's line names the profile.
+    const int h = CharHeight, E = View.ViewBottom;
+    ExpectListing(DrawingSurface.Image.copy(), 5 * h - h / 2, 7 * h,
+                  {{5 * h, " Kimmtiefe:12.19'", 1, ColourLightRed},
+                   {6 * h, " Sonne in 2 Teilen zu sehen !", 1, ColourLightRed}});
+
+    // A sun a little higher is seen whole: no such line.
+    SetUpProfileSceneWith("inversion", InputsWith({{&I::TemperatureText, "14.15"},
+                                                   {&I::ObserverHeightText, "54"},
+                                                   {&I::SunAltitudeText, "-0.3"},
+                                                   {&I::FocalLengthText, "1000"}}));
+    EXPECT_EQ(SceneProfile.SunPieces, 1);
+    DrawScene();
+    const QImage Whole = DrawingSurface.Image.copy();
+    ExpectListing(Whole, 5 * h - h / 2, 7 * h, {{5 * h, " Kimmtiefe:12.19'", 1, ColourLightRed}});
+    ExpectListing(Whole, E - 7 * h - h, E - 6 * h - h - 1,
+                  {{E - 7 * h, " Temperaturprofil: inversion", 0, ColourBlack}});
+}
+
+TEST(ProfileScene, TheDuctShowsTheSunMoreThanADegreeBelowTheHorizon) {
+    using I = TSceneInputs;
+    for (const char* Altitude : {"-1.2", "-2"}) {
+        SetUpProfileSceneWith("nowaja-semlja", InputsWith({{&I::ObserverHeightText, "10"},
+                                                           {&I::SunAltitudeText, Altitude}}));
+        EXPECT_TRUE(SunSearch.SunVisible) << Altitude;
+        EXPECT_LT(Scene.SunAltitude, -DegreeFactor);
+        // Seen above the observer's horizontal plane, above the trapped band.
+        EXPECT_GT(SunSearch.SunLowerLimb, 0) << Altitude;
+        EXPECT_TRUE(SunSearch.TotalReflectionBand);
+        EXPECT_GE(SunSearch.SunLowerLimb, SunSearch.TotalReflectionAngle) << Altitude;
+        EXPECT_EQ(SceneProfile.SunPieces, 1) << Altitude;
+        EXPECT_FALSE(View.TotalReflectionText.empty());
+    }
+}
+
+// Differing pixels of two pictures in the rows FirstRow..LastRow of the picture, those that
+// the other picture has within one row above or below in the same column not counted.
+struct TComparison {
+    int Differing = 0;     // pixels of another colour
+    int BeyondOneRow = 0;  // of them, no pixel of that colour within one row
+    int SunPixels = 0;     // sun pixels of the exact image
+};
+
+TComparison Compare(const QImage& Exact, const QImage& Rows, int FirstRow, int LastRow) {
+    TComparison C;
+    for (int Y = FirstRow; Y <= LastRow; ++Y)
+        for (int X = 0; X <= View.ViewRight; ++X) {
+            const QRgb E = Exact.pixel(X, Y);
+            C.SunPixels += E == (picture_test::ColourOf(View.SunColour) | 0xFF000000u);
+            if (Rows.pixel(X, Y) == E) continue;
+            ++C.Differing;
+            bool Near = false;
+            for (int D : {-1, 1})
+                Near =
+                    Near || (Y + D >= 0 && Y + D <= View.ViewBottom && Rows.pixel(X, Y + D) == E);
+            C.BeyondOneRow += !Near;
+        }
+    return C;
+}
+
+TEST(ProfileScene, TheIsothermalProfileIsTheBarometricModelsExactImage) {
+    // The same parameters: the barometric model's exact image ("g", traced from the foot
+    // point with the 1000 m polygon) against the isothermal profile's per-row picture
+    // (traced from the observer's 2 m by the error-controlled tracer), in the exact image's
+    // box. They differ only where the sun's edge lies within a row of a row's elevation.
+    for (const char* Altitude : {"0.2", "0.5", "1"}) {
+        const TSceneInputs Inputs =
+            InputsWith({{&TSceneInputs::SunAltitudeText, Altitude}}, 'n', 'n');
+        EnterSceneInputs(Inputs);
+        SetUpSceneOn(1920, 1080);
+        ASSERT_GE(SunSearch.SunLowerLimb, 0) << "the box ends above the horizon";
+        DrawScene();
+        DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
+        const QImage Exact = DrawingSurface.Image.copy();
+        const int First = SunSearch.SunUpperRow, Last = SunSearch.SunLowerRow + 1;
+
+        SetUpProfileSceneWith("isotherm", Inputs);
+        DrawScene();
+        const TComparison C = Compare(Exact, DrawingSurface.Image, First, Last);
+        EXPECT_GT(C.SunPixels, 1000) << Altitude;
+        EXPECT_EQ(C.BeyondOneRow, 0) << Altitude << ": " << C.Differing << " pixels differ";
+        std::printf("sun at %s degrees: %d of %d sun pixels on other rows, none beyond one row\n",
+                    Altitude, C.Differing, C.SunPixels);
+    }
+}
+
+// --- the dialogue ------------------------------------------------------------------------
+
+class ProfileDialogue : public EndToEndTest {
+protected:
+    void SetUp() override {
+        EndToEndTest::SetUp();
+        AtmosphereChoice.ProfileName = Profile;
+    }
+    const char* Profile = "inversion";
+};
+
+TEST_F(ProfileDialogue, AsksNoHomogeneousQuestionAndOffersTheCasesValues) {
+    // Four answers and seven numbers, every default accepted.
+    ASSERT_TRUE(StartWith(std::vector<std::optional<std::string>>(11, std::nullopt)));
+    std::vector<std::string> Expected = QuestionPrompts;
+    Expected.erase(Expected.begin() + 1);
+    Expected.insert(Expected.end(), SeaNumberPrompts.begin(), SeaNumberPrompts.end());
+    std::vector<std::string> Prompts, Offered;
+    for (const TAsked& Question : Asked) {
+        Prompts.push_back(Question.Prompt);
+        Offered.push_back(Question.Offered);
+    }
+    EXPECT_EQ(Prompts, Expected);
+    // The profile's own surface temperature (287.3 K) and its observer's height.
+    EXPECT_EQ(Offered, (std::vector<std::string>{"j", "j", "n", "j", "6370", "14.15", "1013", "54",
+                                                 "0.2", "5", "200"}));
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_TRUE(SceneProfile.Active);
+    EXPECT_EQ(Scene.ObserverPosition.Z, 54);
+    // The data log names the profile.
+    Type('d');
+    EXPECT_EQ(ReadFile(DataLogName).substr(0, 12), "\r\n inversion");
+}
+
+TEST_F(ProfileDialogue, AnObserverBelowTheSurfaceIsShownAndTheNumbersAskedAgain) {
+    std::vector<std::optional<std::string>> Answers(11, std::nullopt);
+    Answers[7] = "-1";
+    std::vector<std::optional<std::string>> Again(7, std::nullopt);
+    Again[3] = "30";
+    Answers.insert(Answers.end(), Again.begin(), Again.end());
+    ASSERT_TRUE(StartWith(Answers));
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0],
+              "Mit einem Temperaturprofil muss der Beobachter zwischen 0 m und 100000 m über der "
+              "Oberfläche stehen, hier sind es -1 m.");
+    EXPECT_EQ(Asked[11 + 3].Offered, "-1") << "asked again as typed";
+    EXPECT_EQ(Scene.ObserverPosition.Z, 30);
+}
+
+class BadProfileDialogue : public EndToEndTest {};
+
+TEST_F(BadProfileDialogue, IsShownAndTheDialogueGoesOnWithTheModels) {
+    std::ofstream("profil.txt") << "# Höhe Temperatur\n0 15\n30 14,5\n20 16\n";
+    AtmosphereChoice.ProfileName = "profil.txt";
+    ASSERT_TRUE(StartWith(std::vector<std::optional<std::string>>(12, std::nullopt)));
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0],
+              "Profildatei „profil.txt“, Zeile 4: Die Höhe „20“ m ist nicht größer als die Höhe "
+              "„30“ m in Zeile 3. Die Höhen müssen von Zeile zu Zeile zunehmen. Es wird ohne "
+              "Temperaturprofil gerechnet.");
+    EXPECT_EQ(Asked[1].Prompt, QuestionPrompts[1]) << "the homogeneous question is asked";
+    EXPECT_FALSE(SceneProfile.Active);
+    EXPECT_EQ(Asked[6].Offered, "0") << "the dialogue's own defaults";
+}
+
+}  // namespace
