@@ -60,6 +60,9 @@ struct TSeriesOptions {
     std::string PictureBase;      // picture of each scene as PictureBase001.png ...; empty: none
     std::string ExactBase;        // with the exact sun image ("g"); empty: none
     bool Bitmap = false;          // BMP instead of PNG
+    // The numbers the command line gives (the others keep the dialogue's defaults, or a
+    // temperature profile's own).
+    std::vector<std::string TSceneInputs::*> Given;
 };
 
 // The tool's command line as rows of the programs' option table (shell/CommandLine.h):

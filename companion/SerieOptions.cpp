@@ -3,6 +3,7 @@
 #include "companion/Serie.h"
 
 #include "graphics/Encoding.h"
+#include "scene/Scene.h"
 #include "scene/SceneCommandLine.h"
 
 #include <QString>
@@ -109,6 +110,7 @@ std::vector<TCommandOption> SeriesCommandOptions(TSeriesOptions& Result) {
              std::string(Number.Help) + " (Vorgabe: " + Utf8(Defaults.*Number.Text) + ")",
              [&Result, &Number](const std::string& Value) {
                  Result.Scene.*Number.Text = Cp1252Of(Value);
+                 Result.Given.push_back(Number.Text);
                  return std::string();
              }});
     Options.push_back({"reihe", "Name",
@@ -176,6 +178,7 @@ const TProgramUsage& SeriesUsage() {
              "41 Szenen von -1 bis 1 Grad Sonnenhöhe, Tabelle und Bilder:\n"
              "Sonnenuntergang-Serie --reihe sonnenhoehe --von -1 --bis 1 --schritt 0.05 \\\n"
              "    --tabelle untergang.csv --bilder bilder/frame"},
+            ProfileUsageSection(),
             {"Rückgabewert",
              {
                  {"0",
@@ -202,11 +205,32 @@ std::string SeriesHelpText() {
 
 TCommandLineResult ParseSeriesArguments(const std::vector<std::string>& Arguments,
                                         TSeriesOptions& Result, std::string& Message) {
+    // The scene's options take their values into the scene's own record.
+    AtmosphereChoice = TAtmosphereChoice();
     const TCommandLineResult Read =
         ReadCommandLine(Arguments, SeriesCommandOptions(Result), Message);
     if (Read == TCommandLineResult::Help) Message = SeriesHelpText();
     if (Read == TCommandLineResult::Version) Message = VersionText(ToolName);
     if (Read != TCommandLineResult::Run) return Read;
+    // A temperature profile: loaded now, so that a bad file is a refused command line.
+    Message = AtmosphereChoiceRefusal();
+    if (Message.empty() && !LoadChosenProfile(Message)) return TCommandLineResult::Refused;
+    if (!Message.empty()) return TCommandLineResult::Refused;
+    if (SceneProfile.Active) {
+        if (ModesOf(Result.Scene).HomogeneousAtmosphere) {
+            Message =
+                "Mit --atmosphaere rechnet die Serie mit dem Temperaturprofil: --homogen j "
+                "passt nicht dazu";
+            return TCommandLineResult::Refused;
+        }
+        // The profile's own surface temperature and observer's height, as the dialogue
+        // offers them, unless the command line gives them.
+        const auto Given = [&Result](std::string TSceneInputs::*Text) {
+            return std::find(Result.Given.begin(), Result.Given.end(), Text) != Result.Given.end();
+        };
+        ApplyProfileDefaults(Result.Scene, !Given(&TSceneInputs::TemperatureText),
+                             !Given(&TSceneInputs::ObserverHeightText));
+    }
     const bool SeriesGiven = Result.Series != nullptr || !Result.From.empty() ||
                              !Result.To.empty() || !Result.Step.empty();
     if (SeriesGiven) {

@@ -58,7 +58,10 @@ std::string TableHeader() {
     Line +=
         ",sonne_sichtbar,erdradius_text,optische_hebung_text,abplattung_text,totalreflexion_text,"
         "scheinbare_hoehe_grad,optische_hebung_grad,abplattung,totalreflexion_grad,"
-        "sonne_oben_zeile,sonne_mitte_zeile,sonne_unten_zeile,horizont_zeile\n";
+        "sonne_oben_zeile,sonne_mitte_zeile,sonne_unten_zeile,horizont_zeile";
+    // A profile scene's own columns, at the end, so that the others keep their places.
+    if (SceneProfile.Active) Line += ",profil,wellenlaenge_nm,kimmtiefe_grad,sonnenbilder";
+    Line += '\n';
     return Line;
 }
 
@@ -91,6 +94,14 @@ std::string TableRow(int SceneNumber) {
     AddSun(std::to_string(View.SunCentreRow));
     AddSun(std::to_string(SunSearch.SunLowerRow));
     Add(std::to_string(View.HorizonRow));
+    if (SceneProfile.Active) {
+        // The profile as given (a built-in name or the file), the wavelength of the optical
+        // index (empty: the 77.6 formula), the dip and the sun's separate images.
+        Add(CsvField(SceneProfile.Profile.Name));
+        Add(SceneProfile.Wavelength > 0 ? RealField(SceneProfile.Wavelength * 1e9L) : "");
+        Add(RealField(SceneProfile.Dip / DegreeFactor));
+        Add(std::to_string(SceneProfile.SunPieces));
+    }
     Line += '\n';
     return Line;
 }

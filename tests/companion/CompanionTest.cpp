@@ -113,6 +113,7 @@ struct TBothWays {
     const char* Name;
     std::vector<std::optional<std::string>> Typed;  // the twelve (or ten) dialog answers
     std::vector<std::string> Options;               // the same scene for the tool
+    const char* Profile = nullptr;                  // the program's --atmosphaere
 };
 
 void PrintTo(const TBothWays& Case, std::ostream* Out) {
@@ -123,6 +124,7 @@ class CompanionIdentity : public EndToEndTest, public testing::WithParamInterfac
 
 TEST_P(CompanionIdentity, SameTextsDataLogAndPicturesAsTheProgram) {
     const TBothWays& Case = GetParam();
+    if (Case.Profile != nullptr) AtmosphereChoice.ProfileName = Case.Profile;
     ASSERT_TRUE(StartWith(Case.Typed)) << Asked.size() << " dialogs";
     ASSERT_TRUE(Errors.empty()) << Errors.front();
     const QImage Picture = DrawingSurface.Image.copy();
@@ -181,7 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
         TBothWays{"GreyHomogeneousLand",
                   {"n", "j", "n", Default, "20", Default, "10", "0.5", "135"},
                   {"--farbig", "n", "--homogen", "j", "--meer", "n", "--temperatur", "20",
-                   "--hoehe", "10", "--sonnenhoehe", "0.5", "--brennweite", "135"}}),
+                   "--hoehe", "10", "--sonnenhoehe", "0.5", "--brennweite", "135"}},
+        // The mock mirage, its sun split in two, with the direct reflex: no homogeneous
+        // question, the case's own temperature and height offered and taken both ways.
+        TBothWays{"MockMirageProfile",
+                  {Default, Default, "j", Default, Default, Default, Default, Default, "-0.535",
+                   Default, "1000"},
+                  {"--atmosphaere", "inversion", "--reflex", "j", "--sonnenhoehe", "-0.535",
+                   "--brennweite", "1000"},
+                  "inversion"}),
     [](const testing::TestParamInfo<TBothWays>& Info) { return Info.param.Name; });
 
 // --- refusals ---------------------------------------------------------------------
@@ -424,6 +434,109 @@ TEST(Companion, TableHeaderAndRows) {
                               "optische_hebung_grad", "abplattung", "sonne_oben_zeile"})
         EXPECT_EQ(Column(Header, Set, Empty), "") << Empty;
     EXPECT_EQ(Column(Header, Set, "horizont_zeile"), std::to_string(View.HorizonRow));
+}
+
+TEST(Companion, AProfileSceneAddsItsColumnsAtTheEnd) {
+    // Without a profile the table is as it always was (TableHeaderAndRows); with one, the
+    // profile, the wavelength of the index, the dip and the sun's images follow.
+    TSeriesOptions Options;
+    std::string Message;
+    ASSERT_EQ(
+        ParseSeriesArguments({"Sonnenuntergang-Serie", "--atmosphaere", "nowaja-semlja",
+                              "--wellenlaenge", "590", "--hoehe", "10", "--sonnenhoehe", "-1.5"},
+                             Options, Message),
+        TCommandLineResult::Run)
+        << Message;
+    EXPECT_EQ(Options.Scene.TemperatureText, "-1.5") << "the profile's own";
+    EXPECT_EQ(Options.Scene.ObserverHeightText, "10") << "as given";
+    const std::string Header = TableHeader();
+    EXPECT_TRUE(
+        Header.ends_with(",horizont_zeile,profil,wellenlaenge_nm,kimmtiefe_grad,sonnenbilder\n"))
+        << Header;
+    PrepareSeriesSurface(1920, 1080);
+    SetUpSeriesScene(SeriesScenes(Options)[0]);
+    const std::string Row = TableRow(1);
+    EXPECT_EQ(CsvFields(Row).size(), CsvFields(Header).size());
+    EXPECT_EQ(Column(Header, Row, "sonne_sichtbar"), "1") << "1.5 degrees below the horizon";
+    EXPECT_EQ(Column(Header, Row, "profil"), "nowaja-semlja");
+    EXPECT_EQ(Column(Header, Row, "wellenlaenge_nm"), "590");
+    EXPECT_EQ(Column(Header, Row, "kimmtiefe_grad"), "0")
+        << "the duct: every ray down meets the sea";
+    EXPECT_EQ(Column(Header, Row, "sonnenbilder"), "1");
+    EXPECT_EQ(Column(Header, Row, "homogen"), "n");
+    // The rows trapped about the horizontal: a total-reflection band.
+    EXPECT_FALSE(Column(Header, Row, "totalreflexion_text").empty());
+
+    // A profile from a file, named as given; the dip from 54 m over the mock mirage's air.
+    QTemporaryDir Dir;
+    const std::string File = (Dir.path() + "/inversion.txt").toStdString();
+    {
+        QFile Out(QString::fromStdString(File));
+        ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+        Out.write("# Scheinspiegelung\n0 14,15\n30 13.95\n50\t14.65\n1000;8.85\n11000 -58.15\n");
+    }
+    ASSERT_EQ(ParseSeriesArguments({"Sonnenuntergang-Serie", "--atmosphaere", File, "--hoehe", "54",
+                                    "--sonnenhoehe", "-0.535", "--brennweite", "1000"},
+                                   Options, Message),
+              TCommandLineResult::Run)
+        << Message;
+    SetUpSeriesScene(SeriesScenes(Options)[0]);
+    const std::string FileRow = TableRow(1);
+    EXPECT_EQ(Column(Header, FileRow, "profil"), File);
+    EXPECT_EQ(Column(Header, FileRow, "wellenlaenge_nm"), "");
+    EXPECT_NEAR(double(TableNumber(Column(Header, FileRow, "kimmtiefe_grad"))), 12.19 / 60, 1e-4);
+    EXPECT_EQ(Column(Header, FileRow, "sonnenbilder"), "2");
+
+    // The next command line without a profile: the table of the models again.
+    ASSERT_EQ(ParseSeriesArguments({"Sonnenuntergang-Serie"}, Options, Message),
+              TCommandLineResult::Run);
+    EXPECT_TRUE(TableHeader().ends_with(",horizont_zeile\n"));
+}
+
+TEST(Companion, AProfileThatCannotBeUsedIsARefusedCommandLine) {
+    QTemporaryDir Dir;
+    const std::string Bad = (Dir.path() + "/bad.txt").toStdString();
+    {
+        QFile Out(QString::fromStdString(Bad));
+        ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+        Out.write("0 15\n30 warm\n");
+    }
+    const std::vector<std::pair<std::vector<std::string>, std::string>> Cases = {
+        {{"--atmosphaere", Bad},
+         "Profildatei „" + Bad +
+             "“, Zeile 2: „warm“ ist keine Zahl. Erwartet wird eine Temperatur in °C, zum "
+             "Beispiel 15 oder -2,5."},
+        {{"--atmosphaere", "tropen"},
+         "„tropen“ ist weder ein eingebautes Temperaturprofil (standard, isotherm, "
+         "warmes-meer, inversion, nowaja-semlja) noch eine lesbare Profildatei: Datei oder "
+         "Verzeichnis nicht gefunden."},
+        {{"--wellenlaenge", "590"},
+         "Die Option --wellenlaenge gilt nur mit --atmosphaere: die Modelle des Dialogs "
+         "rechnen mit der Formel 77,6 · P / T"},
+        {{"--atmosphaere", "standard", "--wellenlaenge", "2000"},
+         "Die Wellenlänge muss zwischen 230 und 1690 nm liegen (der Bereich der Dispersion "
+         "trockener Luft nach Ciddor): 2000"},
+        {{"--atmosphaere", "standard", "--wellenlaenge", "grün"},
+         "Die Wellenlänge ist keine Zahl: grün"},
+        {{"--atmosphaere", "standard", "--homogen", "j"},
+         "Mit --atmosphaere rechnet die Serie mit dem Temperaturprofil: --homogen j passt "
+         "nicht dazu"},
+    };
+    for (const auto& [Given, Expected] : Cases) {
+        std::vector<std::string> Arguments = Given;
+        Arguments.insert(Arguments.begin(), "Sonnenuntergang-Serie");
+        TSeriesOptions Options;
+        std::string Message;
+        EXPECT_EQ(ParseSeriesArguments(Arguments, Options, Message), TCommandLineResult::Refused)
+            << Given[0];
+        EXPECT_EQ(Message, Expected);
+    }
+    // Refused, the tool ends with exit code 2 and the message on standard error.
+    TSeriesOptions Options;
+    int ExitCode = 0;
+    EXPECT_TRUE(SeriesCommandLineAnswered({"Sonnenuntergang-Serie", "--atmosphaere", Bad}, Options,
+                                          ExitCode));
+    EXPECT_EQ(ExitCode, 2);
 }
 
 TEST(Companion, SeriesWritesOneRowAndOneNumberedPicturePerScene) {
