@@ -38,13 +38,23 @@ TExactPixel ClassifyExactPixel(const TAtmosphere& Atmosphere, const TExactSunVie
             View, ProfilePixelKind(Traced, PixelToWorldX(View.Window, Column), Sun));
         return Pixel;
     }
-    // The viewing direction of the pixel (azimuth from the column, elevation from the
-    // row) traced from the foot point out of the atmosphere; a totally reflected ray is
-    // judged by the direction it had when the reflection stopped it.
-    TPolar Arrival;
-    TraceFromFootPoint(Atmosphere, PixelToWorldX(View.Window, Column),
-                       PixelToWorldY(View.Window, Row), Arrival);
+    // Otherwise the viewing direction traced from the foot point out of the atmosphere.
+    TFootPointTrace Trace = ExactPixelRay(View, Column, Row);
+    Trace.Valid = TraceFromFootPoint(Atmosphere, Trace.Azimuth, Trace.Elevation, Trace.Arrival);
+    return ClassifyArrival(View, Row, Trace.Arrival);
+}
 
+// The viewing direction of the pixel: azimuth from the column, elevation from the row.
+TFootPointTrace ExactPixelRay(const TExactSunView& View, int Column, int Row) {
+    TFootPointTrace Trace;
+    Trace.Azimuth = PixelToWorldX(View.Window, Column);
+    Trace.Elevation = PixelToWorldY(View.Window, Row);
+    return Trace;
+}
+
+// A totally reflected ray is judged by the direction it had when the reflection stopped
+// it.
+TExactPixel ClassifyArrival(const TExactSunView& View, int Row, const TPolar& Arrival) {
     // Angular distance (rad) of the arrival direction from the sun's geometric centre at
     // azimuth 0 and elevation SunAltitude, measured flat in azimuth and elevation.
     Extended A = Arrival.Azimuth;

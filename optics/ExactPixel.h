@@ -7,6 +7,7 @@
 #include "geometry/Extended.h"
 #include "optics/Atmosphere.h"
 #include "optics/ProfileRows.h"
+#include "optics/RayStepping.h"
 #include "optics/WorldWindow.h"
 
 #include <memory>
@@ -43,3 +44,8 @@ struct TExactPixel {
 int ProfileKindColour(const TExactSunView& View, TPixelKind Kind);
 TExactPixel ClassifyExactPixel(const TAtmosphere& Atmosphere, const TExactSunView& View, int Column,
                                int Row);
+// The same in two halves, for pixels traced side by side (TraceSideBySide) outside a
+// profile scene: the ray of the pixel (Column, Row), and the pixel of row Row whose ray
+// arrives along Arrival (rad).
+TFootPointTrace ExactPixelRay(const TExactSunView& View, int Column, int Row);
+TExactPixel ClassifyArrival(const TExactSunView& View, int Row, const TPolar& Arrival);

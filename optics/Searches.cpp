@@ -121,9 +121,9 @@ void FindSunLimbs(const TAtmosphere& Atmosphere, const TWorldWindow& Window, int
     bool SearchedAbove = false;
     Search.SunVisible = true;
     int Row = StartRow;
-    // The rows below are traced ahead on other threads, in copies of the atmosphere and
-    // the window; each row reads its own trace.
-    TRowsAhead Ahead(Atmosphere, Window, ArrivalElevation);
+    // The rows below are traced ahead on every core, two side by side on each, in copies
+    // of the atmosphere and the window; each row reads its own trace (ArrivalElevation's).
+    TRowsAhead Ahead(Atmosphere, Window);
     BeginRowsAhead(Ahead, StartRow);
     while (!LowerFound) {
         const Extended e = PixelToWorldY(Window, Row);
@@ -138,7 +138,7 @@ void FindSunLimbs(const TAtmosphere& Atmosphere, const TWorldWindow& Window, int
             break;
         }
         Extended E;
-        if (RowArrival(Ahead, Row, e, E)) {
+        if (RowArrival(Ahead, Row, E)) {
             if (!UpperFound) {
                 UpperFound = (E < SunAltitude + r);
                 // Already the first row is below the sun's upper edge: walk down from the

@@ -110,30 +110,112 @@ struct TExactWork {
     std::exception_ptr Failure;  // the first failure, read after all threads have ended
 };
 
-// Takes the next pixel nobody has taken and classifies it; false when none is left.
-bool TraceNextPixel(TExactWork& Work) {
-    const std::size_t i = Work.Next.fetch_add(1, std::memory_order_relaxed);
-    if (i >= Work.Count) return false;
-    const std::size_t Column = i / Work.Rows.size();
-    const std::size_t Row = i % Work.Rows.size();
-    try {
-        Work.Pixels[i] =
-            ClassifyExactPixel(Work.Atmosphere, Work.View, static_cast<int>(Work.Columns[Column]),
-                               static_cast<int>(Work.Rows[Row]));
-    } catch (...) {
-        // The first failure ends the image; the caller reports it after all threads end.
-        const std::lock_guard<std::mutex> Lock(Work.FailureLock);
-        if (!Work.Failure) Work.Failure = std::current_exception();
-        Work.Failed.store(true);
-        Work.Next.store(Work.Count, std::memory_order_relaxed);
+// Records the first failure, which ends the image; the caller reports it after all
+// threads end.
+void Fail(TExactWork& Work) {
+    const std::lock_guard<std::mutex> Lock(Work.FailureLock);
+    if (!Work.Failure) Work.Failure = std::current_exception();
+    Work.Failed.store(true);
+    Work.Next.store(Work.Count, std::memory_order_relaxed);
+}
+
+std::size_t DrawFinishedColumns(TExactWork& Work, std::size_t Drawn);
+
+// The pixels one thread traces, two side by side (TraceSideBySide; through a profile one at
+// a time): each taken from the shared count when a lane is free, classified and published
+// when its trace is done. The calling thread (Draws) draws the columns that are done after
+// each of its pixels.
+struct TPixelFeed {
+    TPixelFeed(TExactWork& Work, bool Draws) : Work(Work), Draws(Draws) {}
+    TExactWork& Work;
+    const bool Draws;
+    std::size_t Drawn = 0;  // columns drawn so far
+    Clock::time_point LastShown = Clock::now();
+    struct TJob {
+        std::size_t Index = 0;
+        bool Taken = false;
+        TFootPointTrace Trace;
+    } Jobs[2];
+};
+
+TFootPointTrace* NextPixel(void* Context) {
+    TPixelFeed& Feed = *static_cast<TPixelFeed*>(Context);
+    TExactWork& Work = Feed.Work;
+    for (TPixelFeed::TJob& Job : Feed.Jobs) {
+        if (Job.Taken) continue;
+        const std::size_t i = Work.Next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= Work.Count) return nullptr;
+        Job.Index = i;
+        Job.Taken = true;
+        Job.Trace = ExactPixelRay(Work.View, static_cast<int>(Work.Columns[i / Work.Rows.size()]),
+                                  static_cast<int>(Work.Rows[i % Work.Rows.size()]));
+        return &Job.Trace;
     }
-    // The pixel's classification is published with the column's count.
-    Work.PixelsLeft[Column].fetch_sub(1, std::memory_order_release);
-    return true;
+    return nullptr;
+}
+
+// Stores pixel i's classification; it is published with its column's count.
+void PutClassified(TExactWork& Work, std::size_t i, const TExactPixel& Pixel) {
+    Work.Pixels[i] = Pixel;
+    Work.PixelsLeft[i / Work.Rows.size()].fetch_sub(1, std::memory_order_release);
+}
+
+// On the calling thread, after each of its pixels: draws the columns that are done and
+// now and then shows them.
+void DrawDoneColumns(TPixelFeed& Feed) {
+    if (!Feed.Draws) return;
+    const std::size_t Before = Feed.Drawn;
+    Feed.Drawn = DrawFinishedColumns(Feed.Work, Feed.Drawn);
+    if (Feed.Drawn > Before && SceneHooks.ExactSunProgress &&
+        Clock::now() - Feed.LastShown >=
+            std::chrono::milliseconds(SceneHooks.ExactSunProgressMilliseconds)) {
+        SceneHooks.ExactSunProgress();
+        Feed.LastShown = Clock::now();
+    }
+}
+
+void PixelDone(void* Context, TFootPointTrace& Trace) {
+    TPixelFeed& Feed = *static_cast<TPixelFeed*>(Context);
+    TExactWork& Work = Feed.Work;
+    for (TPixelFeed::TJob& Job : Feed.Jobs) {
+        if (!Job.Taken || &Job.Trace != &Trace) continue;
+        Job.Taken = false;
+        PutClassified(
+            Work, Job.Index,
+            ClassifyArrival(Work.View, static_cast<int>(Work.Rows[Job.Index % Work.Rows.size()]),
+                            Trace.Arrival));
+    }
+    DrawDoneColumns(Feed);
+}
+
+// Traces pixels on this thread until none is left; the calling thread draws too.
+void TracePixels(TPixelFeed& Pixels) {
+    TExactWork& Work = Pixels.Work;
+    if (Work.View.Profile) {
+        // Through a profile from the observer: one pixel at a time.
+        for (;;) {
+            const std::size_t i = Work.Next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= Work.Count) return;
+            PutClassified(Work, i,
+                          ClassifyExactPixel(Work.Atmosphere, Work.View,
+                                             static_cast<int>(Work.Columns[i / Work.Rows.size()]),
+                                             static_cast<int>(Work.Rows[i % Work.Rows.size()])));
+            DrawDoneColumns(Pixels);
+        }
+    }
+    TTraceFeed Feed;
+    Feed.Context = &Pixels;
+    Feed.Next = NextPixel;
+    Feed.Done = PixelDone;
+    TraceSideBySide(Work.Atmosphere, Feed);
 }
 
 void TraceRemaining(TExactWork& Work) {
-    while (TraceNextPixel(Work)) {
+    TPixelFeed Pixels(Work, false);
+    try {
+        TracePixels(Pixels);
+    } catch (...) {
+        Fail(Work);
     }
 }
 
@@ -206,7 +288,8 @@ void DrawExactSun(int LowerRow, int UpperRow) {
     for (std::size_t i = 0; i < Work.Columns.size(); ++i)
         Work.PixelsLeft[i] = Work.Rows.size();
 
-    // This thread traces too, and between its pixels draws the columns that are done.
+    // This thread traces too, and between its pixels draws the columns that are done. Each
+    // thread traces two pixels side by side.
     const std::size_t Threads =
         std::min<std::size_t>(static_cast<std::size_t>(TracingThreadCount()), Work.Count);
     std::vector<std::thread> Pool;
@@ -217,21 +300,11 @@ void DrawExactSun(int LowerRow, int UpperRow) {
             break;  // no more threads to be had: the others share the work
         }
     }
-    std::size_t Drawn = 0;
-    Clock::time_point LastShown = Clock::now();
+    TPixelFeed Pixels(Work, true);
     try {
-        while (TraceNextPixel(Work)) {
-            const std::size_t Before = Drawn;
-            Drawn = DrawFinishedColumns(Work, Drawn);
-            if (Drawn > Before && SceneHooks.ExactSunProgress &&
-                Clock::now() - LastShown >=
-                    std::chrono::milliseconds(SceneHooks.ExactSunProgressMilliseconds)) {
-                SceneHooks.ExactSunProgress();
-                LastShown = Clock::now();
-            }
-        }
+        TracePixels(Pixels);
     } catch (...) {
-        // A failing progress hook ends the image: the other threads stop after their pixel.
+        // A failing progress hook ends the image: the other threads stop after their pixels.
         Work.Next.store(Work.Count);
         for (std::thread& Thread : Pool)
             Thread.join();
@@ -240,5 +313,5 @@ void DrawExactSun(int LowerRow, int UpperRow) {
     for (std::thread& Thread : Pool)
         Thread.join();
     if (Work.Failure) std::rethrow_exception(Work.Failure);
-    DrawFinishedColumns(Work, Drawn);
+    DrawFinishedColumns(Work, Pixels.Drawn);
 }

@@ -5,6 +5,8 @@
 // found leaves the earlier results as they were.
 #include "geometry/Mathe.h"
 #include "optics/Atmosphere.h"
+#include "optics/RayStepping.h"
+#include "optics/RowsAhead.h"
 #include "optics/Searches.h"
 #include "optics/TracingThreads.h"
 #include "optics/WorldWindow.h"
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -78,6 +81,49 @@ TEST_F(SearchesOnRecords, RowsTracedAheadGiveTheSameBitsAsTheWalkAlone) {
             const TSunSearch Alone = Searched(Air, Degrees * DegreeFactor, 1);
             ASSERT_TRUE(Alone.SunVisible);
             ExpectSameSearch(Alone, Searched(Air, Degrees * DegreeFactor, 4));
+        }
+    }
+}
+
+// A row's ray traced alone, one at a time: its arrival elevation (rad).
+bool TracedAlone(const TAtmosphere& Air, Extended Elevation, Extended& Arrival) {
+    TPolar Incoming;
+    const bool Valid = TraceFromFootPoint(Air, 0, Elevation, Incoming);
+    Arrival = Incoming.Elevation;
+    return Valid;
+}
+
+// The rows traced ahead, two side by side on each thread (and one at a time with a trace
+// of the caller's), give every row of a walk the bits of its trace alone: a walk down from
+// row 0 that jumps back up above its start and walks down again over rows already traced,
+// through the horizon into rows whose rays go into the ground, on any number of threads.
+TEST_F(SearchesOnRecords, EveryRowTracedAheadHasTheBitsOfItsTraceAlone) {
+    for (const bool Homogeneous : {false, true}) {
+        const TAtmosphere Air = DefaultAtmosphere(Homogeneous);
+        const TWorldWindow Window = Camera();
+        std::vector<int> Walk;
+        for (int Row = 0; Row < 40; ++Row)
+            Walk.push_back(Row);
+        for (int Row = -30; Row < 60; ++Row)
+            Walk.push_back(Row);
+        for (int Row = 500; Row < 560; ++Row)
+            Walk.push_back(Row);
+        for (const TRowTrace Trace : {static_cast<TRowTrace>(nullptr), &TracedAlone}) {
+            for (const int Threads : {1, 2, 3, 7}) {
+                SCOPED_TRACE(testing::Message()
+                             << (Homogeneous ? "homogeneous, " : "barometric, ") << Threads
+                             << " threads" << (Trace ? ", one at a time" : ", side by side"));
+                TracingThreads = Threads;
+                TRowsAhead Ahead(Air, Window, Trace);
+                BeginRowsAhead(Ahead, 0);
+                for (const int Row : Walk) {
+                    Extended Expected, Arrival;
+                    const bool Valid = TracedAlone(Air, PixelToWorldY(Window, Row), Expected);
+                    ASSERT_EQ(RowArrival(Ahead, Row, Arrival), Valid) << "row " << Row;
+                    ASSERT_TRUE(SameBits(Expected, Arrival)) << "row " << Row;
+                }
+                EndRowsAhead(Ahead);
+            }
         }
     }
 }
