@@ -4,11 +4,15 @@
 // 2000 mm, the worst case (19 bands, the sun filling 40 % of the picture).
 // Per row the bands' disc-centre light and the sky's single scattering; per pixel the
 // bands' limb darkening or the sky's phase functions, and the 8-bit sRGB colour. The path
-// columns stand in for the tracer's (computed once, outside the timing).
+// columns stand in for the tracer's (computed once, outside the timing). Then the whole
+// picture of a scene, tracing included.
 #include "colour/AirMass.h"
 #include "colour/Sky.h"
 #include "colour/SpectralBands.h"
 #include "colour/Srgb.h"
+#include "colour/TrueColourImage.h"
+#include "optics/TracingThreads.h"
+#include "optics/WorldWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,5 +80,43 @@ void ColourOfATrueColourPicture(benchmark::State& State) {
     }
 }
 BENCHMARK(ColourOfATrueColourPicture)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The whole true-colour picture of a 1920 x 1080 scene (1049 x 1049 pixels) under the
+// standard atmosphere from 2 m above the sea: every row traced at every band (the path
+// columns where a band sees the sun), the exposure, the pixels; on TracingThreadCount()
+// threads (taskset -c 0-1 for two cores). At 200 mm the default sun (0.2 degrees, 4
+// bands); at 2000 mm the sun on the horizon (-0.45 degrees, 19 bands, the sun filling
+// much of the picture).
+void TrueColourImageOfAScene(benchmark::State& State) {
+    const Extended FocalLength = static_cast<Extended>(State.range(0));
+    const double SunAltitude = (State.range(0) >= 1000 ? -0.45 : 0.2) * Degree;
+    constexpr int Last = 1048;  // the picture's last traced row and column
+    TProfileAtmosphere Standard;
+    DeriveProfileAtmosphere(*FindBuiltInProfile("standard"), 6370000, 288.15L, 101325, Standard);
+    TWorldWindow Window;
+    SetViewport(Window, 0, Last + 1, 0, Last + 1);
+    SetWorldWindow(Window, atanl(-12 / FocalLength), atanl(12 / FocalLength),
+                   atanl(-12 / FocalLength), atanl(12 / FocalLength));
+    std::vector<Extended> Elevations(Last + 1);
+    std::vector<double> Azimuths(Last + 1);
+    for (int i = 0; i <= Last; ++i) {
+        Elevations[i] = PixelToWorldY(Window, i);
+        Azimuths[i] = static_cast<double>(PixelToWorldX(Window, i));
+    }
+    const double RowAngle = static_cast<double>(Elevations[0] - Elevations[1]);
+    TTrueColourImage Image;
+    for (auto _ : State) {
+        MakeTrueColourImage(Image, Standard, TTrueColourChoice(), RowAngle, 2, TSurface::Sea,
+                            SunAltitude, 0.25 * Degree, Elevations, Azimuths, TracingThreadCount());
+        benchmark::DoNotOptimize(Image.Pixels.data());
+    }
+    State.counters["threads"] = TracingThreadCount();
+    State.counters["bands"] = Image.Picture.Bands.Count;
+}
+BENCHMARK(TrueColourImageOfAScene)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

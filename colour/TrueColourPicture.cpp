@@ -24,6 +24,10 @@ constexpr Extended LayoutWavelength = 590e-9L;
 constexpr double TrappedHorizonRefraction = 33.0 / 60 * Pi / 180;
 
 const double NotANumber = std::numeric_limits<double>::quiet_NaN();
+// rad, how far the parabola through three bands' rays may miss a fourth traced band's
+// arrival (or angle of incidence) for the row's other bands to be read from it: 0.01",
+// a two-hundredth of a row at 2000 mm.
+constexpr double BandArrivalTolerance = 0.01 / 3600 * Pi / 180;
 
 void Add(TXyz& Sum, const TXyz& Term, double Factor = 1) {
     Sum.X += Factor * Term.X;
@@ -75,30 +79,137 @@ void SetUpTrueColourPicture(TTrueColourPicture& Picture, const TProfileAtmospher
     Picture.HorizonSky = SkyRow(Picture.Sky, 0);
 }
 
+namespace {
+
+// One band's ray of a row: how it ended, where it arrives, its reflections, and the angle
+// of incidence at the sea (rad; 0 without a reflection).
+struct TBandRay {
+    TRayFate Fate = TRayFate::Escaped;
+    int SurfaceHits = 0;
+    double Arrival = NotANumber;
+    double Incidence = 0;
+};
+
+TBandRay TraceBand(const TProfileAtmosphere& Atmosphere, const TBandTraces& Traces, int b,
+                   Extended Elevation) {
+    TTraceResult Result;
+    TraceProfileRay(Atmosphere, BandRequest(Traces, b, Elevation, false), Result);
+    TBandRay Ray;
+    Ray.Fate = Result.Fate;
+    Ray.SurfaceHits = Result.SurfaceHits;
+    if (Result.Fate == TRayFate::Escaped)
+        Ray.Arrival = static_cast<double>(Result.ArrivalElevation);
+    if (Result.SurfaceHits > 0)
+        Ray.Incidence =
+            static_cast<double>(SurfaceIncidenceAngle(Atmosphere, Traces.Refractivity[b], Result));
+    return Ray;
+}
+
+// Lagrange's weights of the parabola through the values at x0, x1, x2, at x.
+struct TParabola {
+    double W0 = 0, W1 = 0, W2 = 0;
+    double At(double y0, double y1, double y2) const { return W0 * y0 + W1 * y1 + W2 * y2; }
+};
+TParabola ParabolaWeights(double x0, double x1, double x2, double x) {
+    return {(x - x1) * (x - x2) / ((x0 - x1) * (x0 - x2)),
+            (x - x0) * (x - x2) / ((x1 - x0) * (x1 - x2)),
+            (x - x0) * (x - x1) / ((x2 - x0) * (x2 - x1))};
+}
+
+}  // namespace
+
 void TraceTrueColourRow(const TTrueColourPicture& Picture, const TProfileAtmosphere& Atmosphere,
                         Extended Elevation, TTrueColourRow& Row) {
     Row = TTrueColourRow();
     Row.Elevation = static_cast<double>(Elevation);
     const TBandTraces& Traces = Picture.Traces;
-    double Incidence[MaxSpectralBands] = {};
-    for (int b = 0; b < Traces.Count; ++b) {
-        TTraceResult Result;
-        TraceProfileRay(Atmosphere, BandRequest(Traces, b, Elevation, false), Result);
-        Row.Fate[b] = Result.Fate;
-        Row.SurfaceHits[b] = Result.SurfaceHits;
-        Row.Arrival[b] = Result.Fate == TRayFate::Escaped
-                             ? static_cast<double>(Result.ArrivalElevation)
-                             : NotANumber;
-        Row.Reflectance[b] = 1;
-        if (Result.SurfaceHits > 0) {
-            Incidence[b] = static_cast<double>(
-                SurfaceIncidenceAngle(Atmosphere, Traces.Refractivity[b], Result));
-            // The sea reflects at every touch with the same angle (Bouguer's invariant).
-            Row.Reflectance[b] = std::pow(WaterReflectance(Incidence[b]), Result.SurfaceHits);
+    const int Count = Traces.Count;
+    TBandRay Rays[MaxSpectralBands];
+    // Where a ray arrives is a smooth function of the refractivity, nearly linear (the
+    // refraction grows as about r^1.09): with the first, middle and last band traced, the
+    // parabola through their arrivals (and angles of incidence) in r gives the bands
+    // between them, checked against the traced band a quarter of the way. A row whose
+    // four rays do not end alike (a fold of a mirage, the edge of a duct or of the sea),
+    // or whose check misses by more than BandArrivalTolerance, is traced band by band.
+    const int Nodes[3] = {0, Count / 2, Count - 1};
+    const int Check = Count / 4;
+    bool Interpolated = false;
+    if (Picture.InterpolateBands && Count >= 6) {
+        for (int b : {Nodes[0], Nodes[1], Nodes[2], Check})
+            Rays[b] = TraceBand(Atmosphere, Traces, b, Elevation);
+        bool Alike = true;
+        for (int b : {Nodes[1], Nodes[2], Check})
+            Alike =
+                Alike && Rays[b].Fate == Rays[0].Fate && Rays[b].SurfaceHits == Rays[0].SurfaceHits;
+        const auto R = [&](int b) { return static_cast<double>(Traces.Refractivity[b]); };
+        const auto Fit = [&](int b) {
+            return ParabolaWeights(R(Nodes[0]), R(Nodes[1]), R(Nodes[2]), R(b));
+        };
+        if (Alike) {
+            const TParabola Weights = Fit(Check);
+            const TBandRay &A = Rays[Nodes[0]], &M = Rays[Nodes[1]], &Z = Rays[Nodes[2]];
+            const bool Escaped = A.Fate == TRayFate::Escaped;
+            Interpolated = (!Escaped || std::fabs(Weights.At(A.Arrival, M.Arrival, Z.Arrival) -
+                                                  Rays[Check].Arrival) <= BandArrivalTolerance) &&
+                           std::fabs(Weights.At(A.Incidence, M.Incidence, Z.Incidence) -
+                                     Rays[Check].Incidence) <= BandArrivalTolerance;
+            for (int b = 0; Interpolated && b < Count; ++b) {
+                if (b == Nodes[0] || b == Nodes[1] || b == Nodes[2]) continue;
+                const TParabola W = Fit(b);
+                Rays[b].Fate = A.Fate;
+                Rays[b].SurfaceHits = A.SurfaceHits;
+                Rays[b].Arrival = Escaped ? W.At(A.Arrival, M.Arrival, Z.Arrival) : NotANumber;
+                Rays[b].Incidence = W.At(A.Incidence, M.Incidence, Z.Incidence);
+            }
         }
-        // The columns only where the sun is seen: they take about twice the steps.
+    }
+    if (!Interpolated)
+        for (int b = 0; b < Count; ++b)
+            if (!Picture.InterpolateBands || Count < 6 ||
+                (b != Nodes[0] && b != Nodes[1] && b != Nodes[2] && b != Check))
+                Rays[b] = TraceBand(Atmosphere, Traces, b, Elevation);
+
+    double Incidence[MaxSpectralBands] = {};
+    bool InSun[MaxSpectralBands] = {};
+    bool AnyInSun = false;
+    for (int b = 0; b < Count; ++b) {
+        Row.Fate[b] = Rays[b].Fate;
+        Row.SurfaceHits[b] = Rays[b].SurfaceHits;
+        Row.Arrival[b] = Rays[b].Arrival;
+        Incidence[b] = Rays[b].Incidence;
+        // The sea reflects at every touch with the same angle (Bouguer's invariant).
+        Row.Reflectance[b] = Row.SurfaceHits[b] > 0
+                                 ? std::pow(WaterReflectance(Incidence[b]), Row.SurfaceHits[b])
+                                 : 1;
         const double Offset = (Row.Arrival[b] - Picture.SunAltitude) / Picture.SunRadius;
-        if (Offset * Offset < 1) {
+        InSun[b] = Offset * Offset < 1;
+        AnyInSun = AnyInSun || InSun[b];
+    }
+    // The columns only where the sun is seen: they take about twice the steps. Smooth in
+    // the refractivity as the arrivals are, they come from the parabola through the three
+    // nodes' columns in an interpolated row.
+    if (Interpolated && AnyInSun) {
+        TPathColumns Node[3];
+        for (int k = 0; k < 3; ++k) {
+            TTraceResult WithColumns;
+            TraceProfileRay(Atmosphere, BandRequest(Traces, Nodes[k], Elevation, true),
+                            WithColumns);
+            Node[k] = PathColumnsOf(Atmosphere, WithColumns);
+        }
+        const auto R = [&](int b) { return static_cast<double>(Traces.Refractivity[b]); };
+        for (int b = 0; b < Count; ++b) {
+            if (!InSun[b]) continue;
+            const TParabola W = ParabolaWeights(R(Nodes[0]), R(Nodes[1]), R(Nodes[2]), R(b));
+            Row.Path[b].AirMolecules =
+                W.At(Node[0].AirMolecules, Node[1].AirMolecules, Node[2].AirMolecules);
+            Row.Path[b].AerosolPath =
+                W.At(Node[0].AerosolPath, Node[1].AerosolPath, Node[2].AerosolPath);
+            Row.Path[b].OzoneAirMass =
+                W.At(Node[0].OzoneAirMass, Node[1].OzoneAirMass, Node[2].OzoneAirMass);
+        }
+    } else {
+        for (int b = 0; b < Count; ++b) {
+            if (!InSun[b]) continue;
             TTraceResult WithColumns;
             TraceProfileRay(Atmosphere, BandRequest(Traces, b, Elevation, true), WithColumns);
             Row.Path[b] = PathColumnsOf(Atmosphere, WithColumns);
@@ -112,9 +223,10 @@ void TraceTrueColourRow(const TTrueColourPicture& Picture, const TProfileAtmosph
             Add(Row.DirectPeak, Row.Sun.Centre[b],
                 BandLimbFactor(Picture.Bands.Band[b], Row.Sun.OffsetSquared[b]));
         } else {
-            Row.Sun.Centre[b].X *= Row.Reflectance[b];
-            Row.Sun.Centre[b].Y *= Row.Reflectance[b];
-            Row.Sun.Centre[b].Z *= Row.Reflectance[b];
+            const double Factor = Picture.Choice.SunReflection ? Row.Reflectance[b] : 0;
+            Row.Sun.Centre[b].X *= Factor;
+            Row.Sun.Centre[b].Y *= Factor;
+            Row.Sun.Centre[b].Z *= Factor;
         }
     }
 

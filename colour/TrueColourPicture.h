@@ -39,6 +39,9 @@ struct TTrueColourChoice {
     // scale (the sun at the horizon in clean air needs about 9 more, its sky about 20).
     bool FixedExposure = false;
     double Stops = 0;
+    // The sun's reflection in a flat sea (the rays the sea reflects to the sun); false
+    // leaves it out, for a picture that shows the sea's sparkles instead.
+    bool SunReflection = true;
 };
 
 // What a row's ray sees behind the sun.
@@ -86,6 +89,10 @@ struct TTrueColourPicture {
     double SunAltitude = 0;        // rad, geometric altitude of the sun's centre
     double SunRadius = 0;          // rad
     double HorizonRefraction = 0;  // rad, of the 590 nm ray at elevation 0 (the band layout)
+    // From six bands on, a row's rays are traced at three bands (and a fourth as a check)
+    // and the others read from the parabola through them (TraceTrueColourRow); false
+    // traces every band.
+    bool InterpolateBands = true;
     // Made by FinishTrueColourPicture: the exposure, and the sun's disc light as seen,
     // band by band along the ray of the row nearest the centre of the band's uppermost
     // image (zero in a band that sees no sun).

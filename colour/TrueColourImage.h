@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole true-colour picture of a profile scene on a grid of rows and columns: the
+// rows traced at every band (colour/TrueColourPicture.h), spread over threads, the
+// exposure from all of them, then every pixel's 8-bit sRGB colour. What the sun looks
+// like as a whole (its colour and its dimming) comes with it, for the listing and the
+// series table. Plain C++ without Qt.
+#pragma once
+
+#include "colour/TrueColourPicture.h"
+
+#include <vector>
+
+struct TTrueColourImage {
+    TTrueColourPicture Picture;
+    std::vector<TTrueColourRow> Rows;  // one per elevation, from the top down
+    int Width = 0;                     // columns
+    std::vector<TRgb8> Pixels;         // row after row, Width pixels each
+    // The sun's disc as seen (Picture.SunDisc), exposed on its own so that its brightest
+    // channel is full, and how much fainter it is than above the air (magnitudes); only
+    // when Picture.SunSeen.
+    TRgb8 SunColour;
+    double SunDimming = 0;
+};
+
+// The picture of the scene that SetUpTrueColourPicture describes (its arguments as there)
+// at the apparent elevations Elevations (rad, one per row, from the top down) and the
+// azimuths Azimuths (rad from the sun's, one per column), the rows traced on Threads
+// threads (at least 1): each row and each pixel is computed on its own, so the picture is
+// the same to the bit on any number of threads.
+void MakeTrueColourImage(TTrueColourImage& Image, const TProfileAtmosphere& Atmosphere,
+                         const TTrueColourChoice& Choice, double RowAngle, Extended ObserverHeight,
+                         TSurface Surface, double SunAltitude, double SunRadius,
+                         const std::vector<Extended>& Elevations,
+                         const std::vector<double>& Azimuths, int Threads);
