@@ -4,6 +4,7 @@
 
 #include "graphics/Encoding.h"
 #include "scene/Scene.h"
+#include "scene/SceneColour.h"
 #include "scene/SceneCommandLine.h"
 
 #include <QString>
@@ -207,6 +208,7 @@ TCommandLineResult ParseSeriesArguments(const std::vector<std::string>& Argument
                                         TSeriesOptions& Result, std::string& Message) {
     // The scene's options take their values into the scene's own record.
     AtmosphereChoice = TAtmosphereChoice();
+    ColourChoice = TColourChoice();
     const TCommandLineResult Read =
         ReadCommandLine(Arguments, SeriesCommandOptions(Result), Message);
     if (Read == TCommandLineResult::Help) Message = SeriesHelpText();
@@ -214,6 +216,7 @@ TCommandLineResult ParseSeriesArguments(const std::vector<std::string>& Argument
     if (Read != TCommandLineResult::Run) return Read;
     // A temperature profile: loaded now, so that a bad file is a refused command line.
     Message = AtmosphereChoiceRefusal();
+    if (Message.empty()) Message = ColourChoiceRefusal(!AtmosphereChoice.ProfileName.empty());
     if (Message.empty() && !LoadChosenProfile(Message)) return TCommandLineResult::Refused;
     if (!Message.empty()) return TCommandLineResult::Refused;
     if (SceneProfile.Active) {

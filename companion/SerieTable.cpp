@@ -5,8 +5,10 @@
 #include "graphics/Encoding.h"
 #include "graphics/ModulGraf.h"
 #include "scene/Scene.h"
+#include "scene/SceneColour.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace {
 
@@ -61,6 +63,12 @@ std::string TableHeader() {
         "sonne_oben_zeile,sonne_mitte_zeile,sonne_unten_zeile,horizont_zeile";
     // A profile scene's own columns, at the end, so that the others keep their places.
     if (SceneProfile.Active) Line += ",profil,wellenlaenge_nm,kimmtiefe_grad,sonnenbilder";
+    // A true-colour scene's own columns after those: the turbidity, the sun's colour as
+    // seen (sRGB, its brightest channel full) and its dimming.
+    if (SceneColours.Made)
+        Line +=
+            ",truebung,sonne_srgb_rot,sonne_srgb_gruen,sonne_srgb_blau,"
+            "sonne_abschwaechung_mag";
     Line += '\n';
     return Line;
 }
@@ -101,6 +109,19 @@ std::string TableRow(int SceneNumber) {
         Add(SceneProfile.Wavelength > 0 ? RealField(SceneProfile.Wavelength * 1e9L) : "");
         Add(RealField(SceneProfile.Dip / DegreeFactor));
         Add(std::to_string(SceneProfile.SunPieces));
+    }
+    if (SceneColours.Made) {
+        const TTrueColourImage& Image = SceneColours.Image;
+        char Turbidity[32];
+        std::snprintf(Turbidity, sizeof Turbidity, "%.12g", ColourChoice.Turbidity);
+        Add(Turbidity);
+        // Only when the sun is seen.
+        const bool Seen = Image.Picture.SunSeen;
+        for (unsigned char Channel : {Image.SunColour.R, Image.SunColour.G, Image.SunColour.B})
+            Add(Seen ? std::to_string(Channel) : std::string());
+        char Dimming[32];
+        std::snprintf(Dimming, sizeof Dimming, "%.3f", Image.SunDimming);
+        Add(Seen ? std::string(Dimming) : std::string());
     }
     Line += '\n';
     return Line;

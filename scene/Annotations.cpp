@@ -6,6 +6,7 @@
 #include "graphics/KernGraf.h"
 #include "graphics/ModulGraf.h"
 #include "scene/Scene.h"
+#include "scene/SceneColour.h"
 
 #include <iterator>
 
@@ -110,6 +111,7 @@ void DrawAnnotations() {
     SetTextAlign(0, 0);
     const std::string Deg = Degree();
     OutTextXY(E, E - 9 * h, " Eingabeparameter:", ColourBlack);
+    if (SceneColours.Made) OutTextXY(E, E - 8 * h, ColourListingText(), ColourBlack);
     OutTextXY(E, E - 7 * h,
               SceneProfile.Active                ? ProfileListingText()
               : Atmosphere.HomogeneousAtmosphere ? " konstante Dichte"

@@ -4,35 +4,42 @@
 
 #include "optics/Profile.h"
 #include "scene/Scene.h"
+#include "scene/SceneColour.h"
 #include "shell/BuildInfo.h"
 
 const std::vector<TCommandOption>& SceneOptions() {
-    static const std::vector<TCommandOption> Options{
-        {"atmosphaere", "NAME|DATEI",
-         "mit einem Temperaturprofil rechnen: einem der eingebauten (unter "
-         "„Temperaturprofile“) oder einer Profildatei mit einer Höhe in m und "
-         "einer Temperatur in °C je Zeile (# beginnt eine Bemerkung, die erste Höhe "
-         "ist 0 m). Die eingegebene Temperatur und der Bodendruck gelten an der Oberfläche: "
-         "das Profil gibt den Verlauf der Temperatur mit der Höhe und wird als Ganzes auf "
-         "die eingegebene Temperatur verschoben (Vorgabe ist die eigene Bodentemperatur des "
-         "Profils). Die Strahlen beginnen in der Höhe des Beobachters; die Frage nach der "
-         "homogenen Atmosphäre entfällt",
-         [](const std::string& Value) -> std::string {
-             if (Value.empty())
-                 return "Die Option --atmosphaere braucht einen Namen oder eine Datei";
-             AtmosphereChoice.ProfileName = Value;
-             return {};
-         }},
-        {"wellenlaenge", "NM",
-         "mit dem optischen Brechungsindex trockener Luft bei dieser Wellenlänge im Vakuum "
-         "in nm (Ciddor, 230 bis 1690 nm) statt mit der Formel 77,6 · P / T; nur mit "
-         "--atmosphaere",
-         [](const std::string& Value) -> std::string {
-             std::string Refusal = WavelengthRefusal(Value, AtmosphereChoice.Wavelength);
-             if (Refusal.empty()) AtmosphereChoice.WavelengthText = Value;
-             return Refusal;
-         }},
-    };
+    static const std::vector<TCommandOption> Options = [] {
+        std::vector<TCommandOption> Rows{
+            {"atmosphaere", "NAME|DATEI",
+             "mit einem Temperaturprofil rechnen: einem der eingebauten (unter "
+             "„Temperaturprofile“) oder einer Profildatei mit einer Höhe in m und "
+             "einer Temperatur in °C je Zeile (# beginnt eine Bemerkung, die erste Höhe "
+             "ist 0 m). Die eingegebene Temperatur und der Bodendruck gelten an der Oberfläche: "
+             "das Profil gibt den Verlauf der Temperatur mit der Höhe und wird als Ganzes auf "
+             "die eingegebene Temperatur verschoben (Vorgabe ist die eigene Bodentemperatur des "
+             "Profils). Die Strahlen beginnen in der Höhe des Beobachters; die Frage nach der "
+             "homogenen Atmosphäre entfällt",
+             [](const std::string& Value) -> std::string {
+                 if (Value.empty())
+                     return "Die Option --atmosphaere braucht einen Namen oder eine Datei";
+                 AtmosphereChoice.ProfileName = Value;
+                 return {};
+             }},
+            {"wellenlaenge", "NM",
+             "mit dem optischen Brechungsindex trockener Luft bei dieser Wellenlänge im Vakuum "
+             "in nm (Ciddor, 230 bis 1690 nm) statt mit der Formel 77,6 · P / T; nur mit "
+             "--atmosphaere",
+             [](const std::string& Value) -> std::string {
+                 std::string Refusal = WavelengthRefusal(Value, AtmosphereChoice.Wavelength);
+                 if (Refusal.empty()) AtmosphereChoice.WavelengthText = Value;
+                 return Refusal;
+             }},
+        };
+        // The computed colours: --farbe, --truebung.
+        for (TCommandOption& Row : ColourOptions())
+            Rows.push_back(std::move(Row));
+        return Rows;
+    }();
     return Options;
 }
 

@@ -7,6 +7,7 @@
 #include "graphics/ModulGraf.h"
 #include "optics/Refractivity.h"
 #include "scene/Scene.h"
+#include "scene/SceneColour.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -116,9 +117,15 @@ void SetUpProfileScene() {
     const TProfileSun Sun{Scene.SunAltitude, View.SunRadiusAngle};
     FindProfileSun(Rows, View.ViewTop, View.HorizonRow, Sun, SunSearch);
     SceneProfile.SunPieces = CountSunPieces(Rows, View.CentreColumn, Sun);
+    // With --farbe echt: the picture in computed colours, traced band by band.
+    SetUpSceneColours();
 }
 
 void DrawProfilePicture() {
+    if (SceneColours.Made) {
+        DrawSceneColours();
+        return;
+    }
     const TExactSunView Colours = ExactSunView();
     const TProfileSun Sun{Scene.SunAltitude, View.SunRadiusAngle};
     const std::vector<TProfileRow>& Rows = SceneProfile.Rows;

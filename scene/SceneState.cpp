@@ -2,6 +2,7 @@
 // The scene state, at its values at program start, and the one routine that sets it
 // from the inputs of a start.
 #include "scene/Scene.h"
+#include "scene/SceneColour.h"
 
 #include <cstdio>
 
@@ -45,4 +46,6 @@ void ResetSceneState() {
     SceneRun = TSceneRun();
     AtmosphereChoice = TAtmosphereChoice();
     SceneProfile = TSceneProfile();
+    ColourChoice = TColourChoice();
+    SceneColours = TSceneColours();
 }

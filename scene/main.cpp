@@ -4,6 +4,7 @@
 // loop. Everything else happens in the main window's timer ticks and key events.
 #include "graphics/KernGraf.h"
 #include "scene/Scene.h"
+#include "scene/SceneColour.h"
 #include "scene/SceneCommandLine.h"
 #include "shell/Eingabe.h"
 #include "shell/FensterGraf.h"
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
     int ExitCode = 0;
     if (CommandLineAnswered(WithoutQtOptions(argc, argv), SceneOptions(), ProgramUsage(), ExitCode))
         return ExitCode;
-    if (const std::string Refusal = AtmosphereChoiceRefusal(); !Refusal.empty()) {
+    std::string Refusal = AtmosphereChoiceRefusal();
+    if (Refusal.empty()) Refusal = ColourChoiceRefusal(!AtmosphereChoice.ProfileName.empty());
+    if (!Refusal.empty()) {
         std::fprintf(stderr, "%s: %s\n(--hilfe zeigt alle Optionen)\n", ProgramUsage().Name,
                      Refusal.c_str());
         return 2;

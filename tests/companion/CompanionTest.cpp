@@ -7,8 +7,11 @@
 
 #include "scene/EndToEndHarness.h"
 
+#include "graphics/Encoding.h"
 #include "graphics/KernGraf.h"
+#include "graphics/Surface.h"
 #include "scene/Scene.h"
+#include "scene/SceneColour.h"
 
 #include <QDir>
 #include <QFile>
@@ -537,6 +540,87 @@ TEST(Companion, AProfileThatCannotBeUsedIsARefusedCommandLine) {
     EXPECT_TRUE(SeriesCommandLineAnswered({"Sonnenuntergang-Serie", "--atmosphaere", Bad}, Options,
                                           ExitCode));
     EXPECT_EQ(ExitCode, 2);
+}
+
+TEST(Companion, TrueColoursAddTheirColumnsAndComputeThePicture) {
+    // The sun standing on the horizon of the standard atmosphere: orange to red, some 5 to 8
+    // magnitudes fainter than above the air, and fainter still in hazier air (the sun's
+    // colour and dimming through Kasten & Young's air masses: docs/physics.md, "Colours").
+    struct TCase {
+        const char* Turbidity;
+        int MinRed, MaxGreen;
+        double MinDimming, MaxDimming;
+    };
+    const TCase Cases[] = {{nullptr, 240, 140, 4.5, 8.5}, {"0,2", 200, 60, 9, 25}};
+    double Dimming[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::string> Arguments = {
+            "Sonnenuntergang-Serie", "--atmosphaere", "standard", "--farbe", "echt",
+            "--sonnenhoehe",         "-0.2",          "--reflex", "j"};
+        if (Cases[i].Turbidity != nullptr) {
+            Arguments.push_back("--truebung");
+            Arguments.push_back(Cases[i].Turbidity);
+        }
+        TSeriesOptions Options;
+        std::string Message;
+        ASSERT_EQ(ParseSeriesArguments(Arguments, Options, Message), TCommandLineResult::Run)
+            << Message;
+        PrepareSeriesSurface(1920, 1080);
+        SetUpSeriesScene(SeriesScenes(Options)[0]);
+        const std::string Header = TableHeader();
+        EXPECT_TRUE(
+            Header.ends_with(",sonnenbilder,truebung,sonne_srgb_rot,sonne_srgb_gruen,"
+                             "sonne_srgb_blau,sonne_abschwaechung_mag\n"))
+            << Header;
+        const std::string Row = TableRow(1);
+        EXPECT_EQ(CsvFields(Row).size(), CsvFields(Header).size());
+        EXPECT_EQ(Column(Header, Row, "truebung"), i == 0 ? "0.05" : "0.2");
+        const int Red = std::stoi(Column(Header, Row, "sonne_srgb_rot"));
+        const int Green = std::stoi(Column(Header, Row, "sonne_srgb_gruen"));
+        EXPECT_GE(Red, Cases[i].MinRed) << Row;
+        EXPECT_LE(Green, Cases[i].MaxGreen) << Row;
+        EXPECT_EQ(Column(Header, Row, "sonne_srgb_blau"), "0") << Row;
+        Dimming[i] = std::stod(Column(Header, Row, "sonne_abschwaechung_mag"));
+        EXPECT_GT(Dimming[i], Cases[i].MinDimming) << Row;
+        EXPECT_LT(Dimming[i], Cases[i].MaxDimming) << Row;
+
+        // The picture is the computed one, pixel for pixel, where the palette would draw the
+        // sun in one colour; the listing says so.
+        DrawScene();
+        const TTrueColourImage& Image = SceneColours.Image;
+        ASSERT_TRUE(SceneColours.Made);
+        const int SunRow = View.SunCentreRow;
+        const TRgb8 Expected = Image.Pixels[std::size_t((SunRow - View.ViewTop) * Image.Width +
+                                                        View.CentreColumn - View.ViewLeft)];
+        const QRgb Shown = DrawingSurface.Image.pixel(View.CentreColumn, SunRow);
+        EXPECT_EQ(qRed(Shown), Expected.R);
+        EXPECT_EQ(qGreen(Shown), Expected.G);
+        EXPECT_EQ(qBlue(Shown), Expected.B);
+        // The exposure follows the sun: its brightest pixel at full scale.
+        int Brightest = 0;
+        for (int r = View.ViewTop; r < View.ViewBottom; ++r)
+            Brightest = std::max(Brightest, qRed(DrawingSurface.Image.pixel(View.CentreColumn, r)));
+        EXPECT_EQ(Brightest, 255);
+        EXPECT_EQ(ColourListingText(), Cp1252(i == 0 ? " Farben berechnet, Trübung 0.05"
+                                                     : " Farben berechnet, Trübung 0,2"));
+    }
+    EXPECT_GT(Dimming[1], Dimming[0] + 2);
+
+    // --farbe palette is the palette's picture and table, as without the option.
+    const auto PictureAndTable = [](std::vector<std::string> Arguments) {
+        TSeriesOptions Options;
+        std::string Message;
+        Arguments.insert(Arguments.begin(), {"Sonnenuntergang-Serie", "--atmosphaere", "standard",
+                                             "--sonnenhoehe", "-0.2"});
+        EXPECT_EQ(ParseSeriesArguments(Arguments, Options, Message), TCommandLineResult::Run);
+        PrepareSeriesSurface(400, 300);
+        SetUpSeriesScene(SeriesScenes(Options)[0]);
+        DrawScene();
+        return std::make_pair(DrawingSurface.Image.copy(), TableHeader() + TableRow(1));
+    };
+    const auto Palette = PictureAndTable({"--farbe", "palette"});
+    EXPECT_TRUE(Palette == PictureAndTable({}));
+    EXPECT_FALSE(Palette.first == PictureAndTable({"--farbe", "echt"}).first);
 }
 
 TEST(Companion, SeriesWritesOneRowAndOneNumberedPicturePerScene) {

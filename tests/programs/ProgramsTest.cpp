@@ -98,6 +98,37 @@ const TProgramCase ProgramCases[] = {
      2,
      "",
      "Sonnenuntergang: Unerwartetes Argument: bild.bmp" + Refused},
+    {"TrueColourWithoutProfile",
+     Program,
+     {"--farbe", "echt"},
+     2,
+     "",
+     "Sonnenuntergang: Die Option --farbe echt gilt nur mit --atmosphaere: die Farben werden "
+     "auf den Strahlen durch ein Temperaturprofil berechnet (--atmosphaere isotherm rechnet "
+     "wie die barometrische Atmosphäre, --atmosphaere standard mit der Standardatmosphäre)" +
+         Refused},
+    {"UnknownColours",
+     Program,
+     {"--atmosphaere", "standard", "--farbe", "bunt"},
+     2,
+     "",
+     "Sonnenuntergang: Die Farbe für --farbe muss echt oder palette sein: bunt" + Refused},
+    {"TurbidityOutOfRange",
+     Program,
+     {"--atmosphaere", "standard", "--farbe", "echt", "--truebung", "-0,1"},
+     2,
+     "",
+     "Sonnenuntergang: Die Trübung muss zwischen 0 und 5 liegen (die optische Dicke des Dunstes "
+     "bei 500 nm, senkrecht vom Boden; 0,05 ist klare Luft über dem Meer, 0,2 Dunst): -0,1" +
+         Refused},
+    {"SeriesTurbidityWithoutTrueColour",
+     Series,
+     {"--atmosphaere", "standard", "--truebung", "0.2"},
+     2,
+     "",
+     "Sonnenuntergang-Serie: Die Option --truebung gilt nur mit --farbe echt: die Farben der "
+     "Palette kennen keinen Dunst" +
+         Refused},
     {"SeriesVersion", Series, {"--version"}, 0, "<version>", ""},
     {"SeriesHilfe", Series, {"--hilfe"}, 0, "<usage>", ""},
     {"SeriesH", Series, {"-h"}, 0, "<usage>", ""},

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Computed colours of a profile scene, chosen on the command line (--farbe echt,
+// --truebung): the picture is the true-colour picture of colour/TrueColourImage.h, made
+// when the scene is set up, instead of the palette's colours. Without --farbe echt
+// nothing here is used and every picture keeps its palette.
+#pragma once
+
+#include "colour/TrueColourImage.h"
+#include "shell/CommandLine.h"
+
+#include <string>
+#include <vector>
+
+struct TColourChoice {
+    bool TrueColour = false;                           // --farbe echt
+    std::string TurbidityText;                         // UTF-8 as given; empty: the default
+    double Turbidity = TTrueColourChoice().Turbidity;  // vertical aerosol depth at 500 nm
+};
+extern TColourChoice ColourChoice;
+
+// What the set-up of a true-colour scene makes: the picture's pixels from the row
+// View.ViewTop and the column View.ViewLeft on, and the sun's colour and dimming.
+struct TSceneColours {
+    bool Made = false;
+    TTrueColourImage Image;
+};
+extern TSceneColours SceneColours;
+
+// The rows of --farbe and --truebung for the scene's options of both programs.
+std::vector<TCommandOption> ColourOptions();
+// Why the command line's colours cannot be used as they stand (German, UTF-8): a
+// turbidity without --farbe echt, or --farbe echt without a temperature profile
+// (ProfileChosen false); empty when they can.
+std::string ColourChoiceRefusal(bool ProfileChosen);
+// The listing's line of a true-colour scene (code page 1252).
+std::string ColourListingText();
+
+// The end of a profile scene's set-up: with --farbe echt the true-colour picture of its
+// rows and columns (SceneColours), through the profile's air from the observer's height,
+// with the sun's reflection when the direct reflex is asked; otherwise SceneColours is
+// emptied.
+void SetUpSceneColours();
+// The true-colour picture onto the surface, with the glitter path's sparkles where the
+// glitter path is drawn.
+void DrawSceneColours();
