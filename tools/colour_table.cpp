@@ -10,12 +10,17 @@
 //   colour_table dispersion  the traced refraction at two wavelengths against R dr / r, and
 //                          the separation of their images of the sun's upper limb
 //   colour_table sky       the single-scattering sky in the sun's azimuth and opposite it
+//   colour_table rim PROFILE F A H  the true-colour picture's sun in the centre column: each
+//                          band's upper limb (row and elevation) for the profile PROFILE,
+//                          the focal length F (mm), the sun's geometric altitude A (degrees)
+//                          and the observer's height H (m), against R dr / r
 // Without the tracer, the path columns are the stand-ins of StraightLineColumns.
 #include "colour/AirMass.h"
 #include "colour/Sky.h"
 #include "colour/SpectralBands.h"
 #include "colour/Srgb.h"
 #include "colour/TracedColumns.h"
+#include "colour/TrueColourPicture.h"
 #include "optics/Refractivity.h"
 #include "support/ColourRim.h"
 
@@ -257,11 +262,51 @@ void PrintSky(const TExtinctionParameters& Air) {
     }
 }
 
+// The sun's upper limb in each band of a picture of 1049 rows (a 1920 x 1080 screen), 15 C
+// and 1013.25 hPa at the surface: the first row from the top whose band's ray sees the sun
+// directly, and how far each band's limb stands above the reddest band's, in rows and
+// arc seconds, beside R (r_b - r_red) / r(590 nm) with R the 590 nm refraction at the limb.
+void PrintRim(const char* Profile, double FocalLength, double SunAltitude, double Height) {
+    TProfileAtmosphere Air;
+    DeriveProfileAtmosphere(*FindBuiltInProfile(Profile), EarthRadius, 288.15L, 101325, Air);
+    const double Pixel = 2 * std::atan(12 / FocalLength) / 1049;
+    TTrueColourPicture Picture;
+    SetUpTrueColourPicture(Picture, Air, TTrueColourChoice(), Pixel, Height, TSurface::Sea,
+                           SunAltitude * Degree, 0.25 * Degree);
+    std::vector<TTrueColourRow> Rows(1049);
+    const double Top = std::atan(12 / FocalLength);
+    for (int r = 0; r < 1049; ++r)
+        TraceTrueColourRow(Picture, Air, static_cast<Extended>(Top - (r + 0.5) * Pixel), Rows[r]);
+    const int Count = Picture.Bands.Count;
+    std::vector<int> Limb(Count, -1);
+    for (int b = 0; b < Count; ++b)
+        for (int r = 0; r < 1049 && Limb[b] < 0; ++r)
+            if (Rows[r].Sun.OffsetSquared[b] < 1 && Rows[r].SurfaceHits[b] == 0) Limb[b] = r;
+    const int Red = Count - 1;
+    std::printf("%s from %g m, %g mm (rows of %.2f\"), the sun at %g degrees, %d bands\n", Profile,
+                Height, FocalLength, Pixel / ArcSecond, SunAltitude, Count);
+    std::printf("| band at | upper limb row | elevation | above the %.0f nm limb | R dr / r |\n",
+                Picture.Bands.Band[Red].TraceWavelengthNm);
+    std::printf("|---:|---:|---:|---:|---:|\n");
+    const Extended Middle = OpticalRefractivity(590e-9L, 101325, 288.15L);
+    for (int b = 0; b < Count; ++b) {
+        if (Limb[b] < 0 || Limb[Red] < 0) continue;
+        const double e = Top - (Limb[b] + 0.5) * Pixel;
+        const double R = e - Rows[Limb[b]].Arrival[b];
+        const double Ratio = static_cast<double>(
+            (Picture.Traces.Refractivity[b] - Picture.Traces.Refractivity[Red]) / Middle);
+        std::printf("| %.0f nm | %d | %.4f° | %d rows, %.1f\" | %.1f\" |\n",
+                    Picture.Bands.Band[b].TraceWavelengthNm, Limb[b], e / Degree,
+                    Limb[Red] - Limb[b], (Limb[Red] - Limb[b]) * Pixel / ArcSecond,
+                    R * Ratio / ArcSecond);
+    }
+}
+
 }  // namespace
 
 int main(int Count, char** Arguments) {
     TExtinctionParameters Air;
-    if (Count > 2) Air.AerosolDepth500 = std::atof(Arguments[2]);
+    if (Count == 3) Air.AerosolDepth500 = std::atof(Arguments[2]);
     const char* What = Count > 1 ? Arguments[1] : "sun";
     if (std::strcmp(What, "sun") == 0)
         PrintSun(Air);
@@ -277,8 +322,12 @@ int main(int Count, char** Arguments) {
         PrintTracedAirMass();
     else if (std::strcmp(What, "dispersion") == 0)
         PrintDispersion();
+    else if (std::strcmp(What, "rim") == 0 && Count == 6)
+        PrintRim(Arguments[2], std::atof(Arguments[3]), std::atof(Arguments[4]),
+                 std::atof(Arguments[5]));
     else {
-        std::fprintf(stderr, "colour_table sun [T]|bands|study|airmass|traced|dispersion|sky\n");
+        std::fprintf(
+            stderr, "colour_table sun [T]|bands|study|airmass|traced|dispersion|sky|rim P F A H\n");
         return 2;
     }
     return 0;
