@@ -5,10 +5,13 @@
 // the right of the picture, Y towards the sun's azimuth, Z up; lengths in metres.
 #include "graphics/KernGraf.h"
 #include "graphics/ModulGraf.h"
+#include "optics/TracingThreads.h"
 #include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -18,39 +21,44 @@ constexpr Extended FarDistance = 1e10L;
 // The sampling step along the sun's rim: 5 degrees in radians.
 constexpr Extended RimStep = 0.08726646259971647885L;
 
-// The pixel (Column, Row) shows a sea point whose required facet tilt is within
-// the maximum wave slope.
-bool Glittering(int Column, int Row) {
-    Extended Lateral, Distance;
-    SeaPoint(Lateral, Distance, PixelToWorldX(Column), PixelToWorldY(Row));
-    return RequiredWaveSlope(Lateral, Distance) <= Scene.MaxWaveSlope;
+// The scene's values the glitter path reads: copies, so that the threads that test its
+// pixels read nothing that can change.
+struct TGlitterSea {
+    TWorldWindow Window;       // column -> azimuth, row -> elevation (rad)
+    TVector ObserverPosition;  // m
+    TVector SunDirection;      // towards the apparent sun
+    Extended SunRadiusAngle;   // rad
+    Extended MaxWaveSlope;     // rad
+};
+
+TGlitterSea GlitterSea() {
+    return {WorldWindow, Scene.ObserverPosition, View.SunDirection, View.SunRadiusAngle,
+            Scene.MaxWaveSlope};
 }
 
-}  // namespace
-
-void SeaPoint(Extended& Lateral, Extended& Distance, Extended SightAzimuth,
-              Extended SightElevation) {
+void SeaPointOf(const TGlitterSea& Sea, Extended& Lateral, Extended& Distance,
+                Extended SightAzimuth, Extended SightElevation) {
     if (SightElevation == 0) {
         Lateral = 0;
         Distance = FarDistance;
         return;
     }
     // The line of sight from the eye at height h meets the water at h / tan(-elevation).
-    Distance = -Scene.ObserverPosition.Z / SafeTan(SightElevation);
+    Distance = -Sea.ObserverPosition.Z / SafeTan(SightElevation);
     Lateral = SafeTan(SightAzimuth) * Distance;
 }
 
-Extended RequiredWaveSlope(Extended Lateral, Extended Distance) {
-    const Extended r = View.SunRadiusAngle;
+Extended RequiredWaveSlopeOf(const TGlitterSea& Sea, Extended Lateral, Extended Distance) {
+    const Extended r = Sea.SunRadiusAngle;
     TVector P;
     SetVector(P, Lateral, Distance, 0);
     // Unit vector from the surface point to the eye.
     TVector O;
-    SubVectors(Scene.ObserverPosition, P, O);
+    SubVectors(Sea.ObserverPosition, P, O);
     Normalize(O);
     // The sun's rim: S + r (U1 cos phi + U2 sin phi), with U1 normal to the plane of
     // sun and eye and U2 in that plane, both perpendicular to S.
-    TVector S = View.SunDirection;
+    TVector S = Sea.SunDirection;
     ScaleVector(S, sqrtl(1 - r * r));
     TVector U1;
     CrossProduct(S, O, U1);
@@ -95,27 +103,174 @@ Extended RequiredWaveSlope(Extended Lateral, Extended Distance) {
     return Best;
 }
 
-std::vector<TGlitterLine> GlitterPathLines() {
+// The pixel (Column, Row) shows a sea point whose required facet tilt is within
+// the maximum wave slope.
+bool Glittering(const TGlitterSea& Sea, int Column, int Row) {
+    Extended Lateral, Distance;
+    SeaPointOf(Sea, Lateral, Distance, PixelToWorldX(Sea.Window, Column),
+               PixelToWorldY(Sea.Window, Row));
+    return RequiredWaveSlopeOf(Sea, Lateral, Distance) <= Sea.MaxWaveSlope;
+}
+
+// Where the walk of the glitter path stands: climbing the centre column to the first
+// glittering pixel, or at Row with the column it has narrowed to; or ended.
+struct TGlitterWalk {
+    int Row = 0;
+    int Column = 0;
+    bool Climbing = true;
+    bool Ended = false;
+};
+
+// The walk's rows and columns: it ends above TopLimit and stays within Left and Centre.
+struct TGlitterRows {
+    int TopLimit, Left, Centre;
+};
+
+// Walks the path up from Walk until it ends or stands at row Stop (>= TopLimit), adding
+// a line per row: climb the centre column from the nearest water to the first glittering
+// pixel; then widen to the first column on the left that does not glitter, draw, and
+// narrow on the next row up back to the first glittering column; the path ends where
+// that leaves no glittering pixel.
+TGlitterWalk WalkGlitterPath(const TGlitterSea& Sea, const TGlitterRows& Rows, TGlitterWalk Walk,
+                             int Stop, std::vector<TGlitterLine>& Lines) {
+    for (;;) {
+        if (Walk.Row <= Rows.TopLimit) {
+            Walk.Ended = true;
+            return Walk;
+        }
+        if (Walk.Row == Stop) return Walk;
+        if (Walk.Climbing) {
+            if (Glittering(Sea, Rows.Centre, Walk.Row)) {
+                Walk.Climbing = false;
+                Walk.Column = Rows.Centre;
+            } else {
+                --Walk.Row;
+            }
+            continue;
+        }
+        if (!Glittering(Sea, Walk.Column, Walk.Row)) {
+            Walk.Ended = true;
+            return Walk;
+        }
+        while (Walk.Column > Rows.Left && Glittering(Sea, Walk.Column, Walk.Row))
+            --Walk.Column;
+        Lines.push_back({Walk.Row, Walk.Column, MirrorPixel(Rows.Centre, Walk.Column)});
+        --Walk.Row;
+        while (Walk.Column < Rows.Centre && !Glittering(Sea, Walk.Column, Walk.Row))
+            ++Walk.Column;
+    }
+}
+
+// A stretch of rows walked ahead on its own thread from a start of its own: climbing
+// from its first row, as if the path began there.
+struct TGlitterStretch {
+    int First = 0, Stop = 0;  // its rows: First down to Stop + 1
+    bool Walked = false;
     std::vector<TGlitterLine> Lines;
+    TGlitterWalk End;
+};
+
+// The walk cut into stretches of rows, one per core, each walked at once from a start of
+// its own; then the true walk joined from them. The pixel test depends on nothing but
+// the pixel, and the walk's next row on nothing but the column it leaves a row with: a
+// stretch whose first row the true walk leaves with the stretch's own line (its start
+// column within the same glittering run; for a walk still climbing, always) goes on as
+// the true walk goes on, so its lines are taken as they are. Otherwise the true walk
+// walks that stretch itself. The lines are those of the walk on one thread, bit for bit.
+std::vector<TGlitterLine> WalkOnEveryCore(const TGlitterSea& Sea, const TGlitterRows& Rows,
+                                          int Bottom) {
+    std::vector<TGlitterLine> Lines;
+    TGlitterWalk Walk;
+    Walk.Row = Bottom;
+    const int RowCount = Bottom - Rows.TopLimit;
+    // Stretches shorter than this gain less than the row a stretch widens from the centre.
+    constexpr int FewestRows = 32;
+    const int Stretches =
+        RowCount <= 0 ? 1 : std::max(1, std::min(TracingThreadCount(), RowCount / FewestRows));
+    if (Stretches == 1) {
+        WalkGlitterPath(Sea, Rows, Walk, Rows.TopLimit, Lines);
+        return Lines;
+    }
+    std::vector<TGlitterStretch> Ahead(static_cast<std::size_t>(Stretches));
+    for (int i = 0; i < Stretches; ++i) {
+        Ahead[i].First =
+            Bottom - static_cast<int>(static_cast<long long>(RowCount) * i / Stretches);
+        Ahead[i].Stop =
+            i + 1 == Stretches
+                ? Rows.TopLimit
+                : Bottom - static_cast<int>(static_cast<long long>(RowCount) * (i + 1) / Stretches);
+    }
+    auto WalkAhead = [&Sea, &Rows](TGlitterStretch& Stretch) {
+        TGlitterWalk Start;
+        Start.Row = Stretch.First;
+        Stretch.End = WalkGlitterPath(Sea, Rows, Start, Stretch.Stop, Stretch.Lines);
+        Stretch.Walked = true;
+    };
+    // Joined however the true walk ends.
+    struct TPool {
+        std::vector<std::thread> Threads;
+        void Join() {
+            for (std::thread& Thread : Threads)
+                if (Thread.joinable()) Thread.join();
+        }
+        ~TPool() { Join(); }
+    } Pool;
+    for (int i = 1; i < Stretches; ++i) {
+        try {
+            Pool.Threads.emplace_back(WalkAhead, std::ref(Ahead[i]));
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the true walk walks the rest itself
+        }
+    }
+    // The first stretch starts where the true walk starts.
+    Walk = WalkGlitterPath(Sea, Rows, Walk, Ahead[0].Stop, Lines);
+    Pool.Join();
+    for (int i = 1; i < Stretches && !Walk.Ended; ++i) {
+        TGlitterStretch& Stretch = Ahead[i];
+        bool Joined = Stretch.Walked && Walk.Climbing;
+        if (Stretch.Walked && !Walk.Climbing) {
+            // The true walk's first row of the stretch.
+            std::vector<TGlitterLine> First;
+            const TGlitterWalk Next = WalkGlitterPath(Sea, Rows, Walk, Stretch.First - 1, First);
+            if (Next.Ended) {
+                Lines.insert(Lines.end(), First.begin(), First.end());
+                Walk = Next;
+                break;
+            }
+            Joined = !Stretch.Lines.empty() && Stretch.Lines.front().Row == First.front().Row &&
+                     Stretch.Lines.front().From == First.front().From;
+            if (!Joined) {
+                Lines.push_back(First.front());
+                Walk = Next;
+            }
+        }
+        if (Joined) {
+            Lines.insert(Lines.end(), Stretch.Lines.begin(), Stretch.Lines.end());
+            Walk = Stretch.End;
+        } else {
+            Walk = WalkGlitterPath(Sea, Rows, Walk, Stretch.Stop, Lines);
+        }
+    }
+    return Lines;
+}
+
+}  // namespace
+
+void SeaPoint(Extended& Lateral, Extended& Distance, Extended SightAzimuth,
+              Extended SightElevation) {
+    SeaPointOf(GlitterSea(), Lateral, Distance, SightAzimuth, SightElevation);
+}
+
+Extended RequiredWaveSlope(Extended Lateral, Extended Distance) {
+    return RequiredWaveSlopeOf(GlitterSea(), Lateral, Distance);
+}
+
+std::vector<TGlitterLine> GlitterPathLines() {
     // The path never rises above the horizon row; rows above the surface's top row
     // cannot be seen, so the walk ends there too.
     const int TopLimit = std::max(View.HorizonRow, -1);
-    int Column = View.CentreColumn;
-    int Row = View.ViewBottom;
-    // Climb the centre column from the nearest water to the first glittering pixel.
-    while (Row > TopLimit && !Glittering(Column, Row))
-        --Row;
-    while (Row > TopLimit && Glittering(Column, Row)) {
-        // Widen to the first column on the left that does not glitter.
-        while (Column > View.ViewLeft && Glittering(Column, Row))
-            --Column;
-        Lines.push_back({Row, Column, MirrorPixel(View.CentreColumn, Column)});
-        --Row;
-        // Narrow: on the next row up, back to the first glittering column.
-        while (Column < View.CentreColumn && !Glittering(Column, Row))
-            ++Column;
-    }
-    return Lines;
+    return WalkOnEveryCore(GlitterSea(), {TopLimit, View.ViewLeft, View.CentreColumn},
+                           View.ViewBottom);
 }
 
 void DrawGlitterPath() {

@@ -4,12 +4,15 @@
 // and the region drawn in a default scene.
 #include "graphics/KernGraf.h"
 #include "graphics/ModulGraf.h"
+#include "optics/TracingThreads.h"
 #include "tests/scene/DrawingSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace picture_test;
 
@@ -210,4 +213,60 @@ TEST_F(GlitterPathTest, HorizonRowFarAboveTheSurfaceEndsAtTheTopRow) {
         ASSERT_EQ(Run(Row),
                   std::make_pair(View.ViewLeft, 2 * View.CentreColumn - View.ViewLeft - 1))
             << Row;
+}
+
+// The walk of the glitter path as one thread takes it, every pixel tested when it is
+// reached: from the nearest water up the centre column to the first glittering pixel,
+// then row by row widened to the left to the first pixel that does not glitter and
+// narrowed on the next row back to the first that does.
+std::vector<TGlitterLine> WalkedPixelByPixel(bool (*Glitters)(int Column, int Row)) {
+    std::vector<TGlitterLine> Lines;
+    const int TopLimit = std::max(View.HorizonRow, -1);
+    int Column = View.CentreColumn;
+    int Row = View.ViewBottom;
+    while (Row > TopLimit && !Glitters(Column, Row))
+        --Row;
+    while (Row > TopLimit && Glitters(Column, Row)) {
+        while (Column > View.ViewLeft && Glitters(Column, Row))
+            --Column;
+        Lines.push_back({Row, Column, 2 * View.CentreColumn - Column});
+        --Row;
+        while (Column < View.CentreColumn && !Glitters(Column, Row))
+            ++Column;
+    }
+    return Lines;
+}
+
+// The pixels are tested on every core before the walk reads them (the narrowing columns
+// of each row by the walk itself): on any number of threads the lines are those of the
+// walk that tests each pixel as it comes to it.
+TEST_F(GlitterPathTest, EveryNumberOfThreadsGivesTheLinesOfTheWalkPixelByPixel) {
+    struct TCase {
+        const char* Name;
+        long double SlopeDegrees;
+    };
+    const TCase Cases[] = {
+        {"default sea", 5},
+        {"calm sea", 0.5L},
+        {"steep waves", 15},
+        {"every tilt", 180},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Scene.MaxWaveSlope = Case.SlopeDegrees * DegreeFactor;
+        const std::vector<TGlitterLine> Expected = WalkedPixelByPixel(&GlitterPathTest::Glitters);
+        ASSERT_GT(Expected.size(), 10u);
+        for (const int Threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << Threads << " threads");
+            TracingThreads = Threads;
+            const std::vector<TGlitterLine> Lines = GlitterPathLines();
+            TracingThreads = 0;
+            ASSERT_EQ(Lines.size(), Expected.size());
+            for (std::size_t i = 0; i < Lines.size(); ++i) {
+                EXPECT_EQ(Lines[i].Row, Expected[i].Row);
+                EXPECT_EQ(Lines[i].From, Expected[i].From) << "row " << Lines[i].Row;
+                EXPECT_EQ(Lines[i].To, Expected[i].To) << "row " << Lines[i].Row;
+            }
+        }
+    }
 }
