@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every start ends: whole scenes set up and drawn headless on a small surface for
-// parameter sets drawn over wide ranges of the values the dialogue accepts (both
-// atmosphere models, sea and land, every answer), then the exact image and the
-// geometric position by their keys. Each start must end in time, keep every result
-// that becomes a pixel coordinate a number, and leave the surface as it was made.
+// Every start ends: whole scenes set up and drawn headless for parameter sets drawn over
+// wide ranges of the values the dialogue accepts (both atmosphere models, sea and land,
+// every answer), then the exact image and the geometric position by their keys; a share
+// of the sets on a full 1920 x 1080 surface, the others on a small one. Each start must
+// end in time, keep every result that becomes a pixel coordinate a number, and leave the
+// surface as it was made. Each set runs in a child process of its own, which is killed
+// when it takes longer than the bound: a start that does not end fails the test, naming
+// its set, instead of hanging it.
 //
 // Settings (environment): SUNSET_SWEEP_COUNT parameter sets (default 200),
 // SUNSET_SWEEP_SEED (default 20261222), SUNSET_SWEEP_FIRST the first set's number
-// (to repeat one set: SUNSET_SWEEP_FIRST=n SUNSET_SWEEP_COUNT=1), SUNSET_SWEEP_LIMIT
-// seconds one start may take before the run is stopped with its set printed
-// (default 300).
+// (to repeat one set: SUNSET_SWEEP_FIRST=n SUNSET_SWEEP_COUNT=1), SUNSET_SWEEP_FULL_EVERY
+// every how many sets one is drawn on the full surface (default 20; 0 none, 1 all),
+// SUNSET_SWEEP_LIMIT seconds one set may take before it is stopped and failed (default
+// 120, 300 in the sanitizers' build).
 #include "graphics/KernGraf.h"
 #include "graphics/Surface.h"
 #include "scene/Scene.h"
@@ -17,13 +21,19 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
+#include <cstring>
+#include <exception>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -31,8 +41,18 @@
 
 namespace {
 
-constexpr int SurfaceWidth = 160, SurfaceHeight = 120;  // px
+constexpr int SmallWidth = 160, SmallHeight = 120;  // px
+constexpr int FullWidth = 1920, FullHeight = 1080;  // px
 constexpr int KeyExactSun = 'g', KeyGeomPosition = 'p';
+constexpr long long DefaultFullEvery = 20;  // every how many sets one is drawn full size
+
+// The sanitizers' instrumentation makes a start some times slower: the default bound
+// grows with it, so that it stops the starts that do not end, not the slow ones.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long long DefaultLimit = 300;  // s
+#else
+constexpr long long DefaultLimit = 120;  // s
+#endif
 
 long long Setting(const char* Name, long long Default) {
     const char* Text = std::getenv(Name);
@@ -145,49 +165,87 @@ void EnterCase(const TStartCase& C) {
     ApplySceneInputs(Inputs);
 }
 
-// Stops the whole run, with the set it was working on, when one start takes longer
-// than the limit: a start that does not end would otherwise hang the test.
-class TWatchdog {
-public:
-    explicit TWatchdog(long long LimitSeconds) : Limit(LimitSeconds), Thread([this] { Watch(); }) {}
-    ~TWatchdog() {
-        {
-            std::lock_guard<std::mutex> Lock(Mutex);
-            Finished = true;
-        }
-        Wake.notify_all();
-        Thread.join();
-    }
-    void Begin(const std::string& What) {
-        std::lock_guard<std::mutex> Lock(Mutex);
-        Current = What;
-        ++Generation;
-        Wake.notify_all();
-    }
+// How a set run in a child process ended.
+enum class TSetEnd { Passed, Failed, TimedOut, Crashed };
 
-private:
-    void Watch() {
-        std::unique_lock<std::mutex> Lock(Mutex);
-        while (!Finished) {
-            const unsigned long long Seen = Generation;
-            if (!Wake.wait_for(Lock, std::chrono::seconds(Limit),
-                               [&] { return Finished || Generation != Seen; }) &&
-                !Current.empty()) {
-                std::fprintf(stderr, "A start did not end within %lld s: %s\n", Limit,
-                             Current.c_str());
-                std::fflush(stderr);
-                std::abort();
-            }
+struct TSetOutcome {
+    TSetEnd End = TSetEnd::Crashed;
+    int Signal = 0;      // the signal that ended a crashed child
+    double Seconds = 0;  // s, as the parent waited
+    int Counts[2] = {};  // what the set returned: the sun seen, an exact image drawn
+};
+
+// Runs Set in a child process and waits at most LimitSeconds (s) for it; a child still
+// running then is killed. The child reports its failures on the output it shares with
+// this process and ends with exit code 1 after one; it returns two counts. A child that
+// is killed or crashes leaves this process and its scene state as they were.
+template <typename TSet>
+TSetOutcome RunBounded(double LimitSeconds, TSet Set) {
+    TSetOutcome Outcome;
+    int Pipe[2];
+    if (pipe(Pipe) != 0) return Outcome;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const auto Began = std::chrono::steady_clock::now();
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(Pipe[0]);
+        int Counts[2] = {};
+        // Nothing may leave the child but its exit: an exception passed on would run the
+        // rest of the sweep a second time, in this child.
+        try {
+            Set(Counts);
+        } catch (const std::exception& Error) {
+            ADD_FAILURE() << "the start ended with an exception: " << Error.what();
+        } catch (...) {
+            ADD_FAILURE() << "the start ended with an exception";
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (write(Pipe[1], Counts, sizeof Counts) != sizeof Counts) _exit(2);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    close(Pipe[1]);
+    if (Child < 0) {
+        close(Pipe[0]);
+        return Outcome;
+    }
+    const auto Limit = std::chrono::duration<double>(LimitSeconds);
+    int Status = 0;
+    for (;;) {
+        const pid_t Ended = waitpid(Child, &Status, WNOHANG);
+        if (Ended == Child) break;
+        if (Ended < 0 && errno != EINTR) {
+            kill(Child, SIGKILL);
+            close(Pipe[0]);
+            return Outcome;
+        }
+        if (std::chrono::steady_clock::now() - Began > Limit) {
+            kill(Child, SIGKILL);
+            waitpid(Child, &Status, 0);
+            Outcome.End = TSetEnd::TimedOut;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Outcome.Seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count();
+    if (Outcome.End != TSetEnd::TimedOut) {
+        if (WIFSIGNALED(Status)) {
+            Outcome.End = TSetEnd::Crashed;
+            Outcome.Signal = WTERMSIG(Status);
+        } else {
+            const bool Reported = read(Pipe[0], Outcome.Counts, sizeof Outcome.Counts) ==
+                                  static_cast<ssize_t>(sizeof Outcome.Counts);
+            const int Code = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+            Outcome.End = !Reported || Code > 1 ? TSetEnd::Crashed
+                          : Code == 0           ? TSetEnd::Passed
+                                                : TSetEnd::Failed;
         }
     }
-    long long Limit;
-    std::mutex Mutex;
-    std::condition_variable Wake;
-    std::string Current;
-    unsigned long long Generation = 0;
-    bool Finished = false;
-    std::thread Thread;
-};
+    close(Pipe[0]);
+    return Outcome;
+}
 
 class EveryStartEndsTest : public testing::Test {
 protected:
@@ -210,86 +268,145 @@ bool IsNumber(long double V) {
     return !std::isnan(V);
 }
 
+// One start of the sweep on a surface of Width x Height (px), as the dialogue and the
+// step routine run it: the set-up, the picture, the exact image by its key (unless the
+// picture drew it) and the geometric position twice. Counts: the sun seen, the exact
+// image drawn with the picture.
+void RunStart(const TStartCase& C, int Width, int Height, int (&Counts)[2]) {
+    EnterCase(C);
+    CreateDrawingSurface(Width, Height);
+    SetTextAlign(0, 0);
+    try {
+        SetUpScene();
+    } catch (const ProgramError& Error) {
+        ADD_FAILURE() << "the set-up refused accepted values: " << Error.what();
+        return;
+    }
+    EXPECT_TRUE(IsNumber(SunSearch.TotalReflectionAngle));
+    if (SunSearch.SunVisible) {
+        Counts[0] = 1;
+        EXPECT_TRUE(IsNumber(SunSearch.SunUpperLimb) && IsNumber(SunSearch.SunLowerLimb) &&
+                    IsNumber(SunSearch.ApparentSunAltitude) && IsNumber(SunSearch.Flattening))
+            << SunSearch.SunUpperLimb << " " << SunSearch.SunLowerLimb << " "
+            << SunSearch.ApparentSunAltitude << " " << SunSearch.Flattening;
+        EXPECT_LE(SunSearch.SunLowerLimb, SunSearch.SunUpperLimb);
+    }
+
+    // The picture, then the exact image and the geometric position by their keys,
+    // as the step routine takes them after a completed start.
+    StartDone = true;
+    SceneRun.Aborted = false;
+    try {
+        SceneStep();
+        EXPECT_TRUE(SceneRun.SceneDrawn);
+        // The exact image by its key, unless the picture has just drawn the same.
+        KeyBuffer = std::string{char(KeyGeomPosition), char(KeyGeomPosition)};
+        if (SceneRun.ExactShapeDrawn)
+            Counts[1] = 1;
+        else
+            KeyBuffer.insert(KeyBuffer.begin(), char(KeyExactSun));
+        while (!KeyBuffer.empty())
+            SceneStep();
+    } catch (const ProgramError& Error) {
+        ADD_FAILURE() << "the picture ended with an error: " << Error.what();
+    }
+    EXPECT_EQ(DrawingSurface.Image.width(), Width);
+    EXPECT_EQ(DrawingSurface.Image.height(), Height);
+}
+
 TEST_F(EveryStartEndsTest, WideParameterSweep) {
     const long long Count = Setting("SUNSET_SWEEP_COUNT", 200);
     const std::uint64_t Seed = std::uint64_t(Setting("SUNSET_SWEEP_SEED", 20261222));
     const long long First = Setting("SUNSET_SWEEP_FIRST", 0);
-    TWatchdog Watchdog(Setting("SUNSET_SWEEP_LIMIT", 300));
+    const long long FullEvery = Setting("SUNSET_SWEEP_FULL_EVERY", DefaultFullEvery);
+    const double Limit = static_cast<double>(Setting("SUNSET_SWEEP_LIMIT", DefaultLimit));
 
     struct TSlow {
         double Seconds;
         long long Number;
+        bool Full;
     };
     std::vector<TSlow> Slowest;
-    int Visible = 0, Exact = 0;
-    long long Tried = 0;
-    for (long long Number = First; Number < First + Count; ++Number, ++Tried) {
+    int Visible = 0, Exact = 0, Full = 0;
+    for (long long Number = First; Number < First + Count; ++Number) {
         const TStartCase C = DrawCase(Seed * 1000003u + std::uint64_t(Number));
-        const std::string Where = "set " + std::to_string(Number) + " of seed " +
-                                  std::to_string(Seed) +
-                                  " (repeat with SUNSET_SWEEP_SEED=" + std::to_string(Seed) +
-                                  " SUNSET_SWEEP_FIRST=" + std::to_string(Number) +
-                                  " SUNSET_SWEEP_COUNT=1): " + Describe(C);
+        // Every FullEvery-th set of the numbering on the full surface, whatever the first.
+        const bool OnFullSurface = FullEvery > 0 && Number % FullEvery == 0;
+        const std::string Where =
+            "set " + std::to_string(Number) + " of seed " + std::to_string(Seed) +
+            (OnFullSurface ? " on 1920 x 1080" : " on 160 x 120") +
+            " (repeat with SUNSET_SWEEP_SEED=" + std::to_string(Seed) +
+            " SUNSET_SWEEP_FIRST=" + std::to_string(Number) + " SUNSET_SWEEP_COUNT=1" +
+            (FullEvery != DefaultFullEvery ? " SUNSET_SWEEP_FULL_EVERY=" + std::to_string(FullEvery)
+                                           : "") +
+            "): " + Describe(C);
         SCOPED_TRACE(Where);
-        Watchdog.Begin(Where);
-        const auto Began = std::chrono::steady_clock::now();
-
-        EnterCase(C);
-        CreateDrawingSurface(SurfaceWidth, SurfaceHeight);
-        SetTextAlign(0, 0);
-        try {
-            SetUpScene();
-        } catch (const ProgramError& Error) {
-            ADD_FAILURE() << "the set-up refused accepted values: " << Error.what();
-            continue;
+        const TSetOutcome Outcome = RunBounded(Limit, [&](int(&Counts)[2]) {
+            RunStart(C, OnFullSurface ? FullWidth : SmallWidth,
+                     OnFullSurface ? FullHeight : SmallHeight, Counts);
+        });
+        switch (Outcome.End) {
+            case TSetEnd::Passed:
+                break;
+            case TSetEnd::Failed:
+                ADD_FAILURE() << "the start failed (the failures above)";
+                break;
+            case TSetEnd::TimedOut:
+                ADD_FAILURE() << "the start did not end within " << Limit << " s";
+                break;
+            case TSetEnd::Crashed:
+                ADD_FAILURE() << "the start ended abnormally"
+                              << (Outcome.Signal != 0 ? ", signal " : "")
+                              << (Outcome.Signal != 0 ? strsignal(Outcome.Signal) : "");
+                break;
         }
-        EXPECT_TRUE(IsNumber(SunSearch.TotalReflectionAngle));
-        if (SunSearch.SunVisible) {
-            ++Visible;
-            EXPECT_TRUE(IsNumber(SunSearch.SunUpperLimb) && IsNumber(SunSearch.SunLowerLimb) &&
-                        IsNumber(SunSearch.ApparentSunAltitude) && IsNumber(SunSearch.Flattening))
-                << SunSearch.SunUpperLimb << " " << SunSearch.SunLowerLimb << " "
-                << SunSearch.ApparentSunAltitude << " " << SunSearch.Flattening;
-            EXPECT_LE(SunSearch.SunLowerLimb, SunSearch.SunUpperLimb);
-        }
-
-        // The picture, then the exact image and the geometric position by their keys,
-        // as the step routine takes them after a completed start.
-        StartDone = true;
-        SceneRun.Aborted = false;
-        try {
-            SceneStep();
-            EXPECT_TRUE(SceneRun.SceneDrawn);
-            // The exact image by its key, unless the picture has just drawn the same.
-            KeyBuffer = std::string{char(KeyGeomPosition), char(KeyGeomPosition)};
-            if (SceneRun.ExactShapeDrawn)
-                ++Exact;
-            else
-                KeyBuffer.insert(KeyBuffer.begin(), char(KeyExactSun));
-            while (!KeyBuffer.empty())
-                SceneStep();
-        } catch (const ProgramError& Error) {
-            ADD_FAILURE() << "the picture ended with an error: " << Error.what();
-        }
-        EXPECT_EQ(DrawingSurface.Image.width(), SurfaceWidth);
-        EXPECT_EQ(DrawingSurface.Image.height(), SurfaceHeight);
-
-        const double Seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count();
-        Slowest.push_back({Seconds, Number});
+        Visible += Outcome.Counts[0];
+        Exact += Outcome.Counts[1];
+        Full += OnFullSurface;
+        Slowest.push_back({Outcome.Seconds, Number, OnFullSurface});
         std::sort(Slowest.begin(), Slowest.end(),
                   [](const TSlow& A, const TSlow& B) { return A.Seconds > B.Seconds; });
         if (Slowest.size() > 3) Slowest.pop_back();
         if (HasFailure()) break;
     }
-    Watchdog.Begin("");
     std::printf(
-        "%lld parameter sets from seed %llu: the sun seen in %d, %d exact images "
-        "drawn with the picture\n",
-        Count, static_cast<unsigned long long>(Seed), Visible, Exact);
+        "%lld parameter sets from seed %llu, %d on the full surface: the sun seen in %d, %d "
+        "exact images drawn with the picture\n",
+        Count, static_cast<unsigned long long>(Seed), Full, Visible, Exact);
     for (const TSlow& Slow : Slowest)
-        std::printf("  slow: set %lld took %.2f s: %s\n", Slow.Number, Slow.Seconds,
+        std::printf("  slow: set %lld%s took %.2f s: %s\n", Slow.Number,
+                    Slow.Full ? " (full surface)" : "", Slow.Seconds,
                     Describe(DrawCase(Seed * 1000003u + std::uint64_t(Slow.Number))).c_str());
+}
+
+// The bound of the sweep itself: a set that never ends is stopped and failed, one that
+// is killed is reported so, and one that ends brings back its counts; the sweep goes on
+// after each.
+TEST_F(EveryStartEndsTest, EachSetEndsWithinItsBound) {
+    struct TBoundCase {
+        const char* Name;
+        std::function<void(int (&)[2])> Set;
+        TSetEnd End;
+        int Counts[2];
+    };
+    const TBoundCase Cases[] = {
+        {"a set that never ends",
+         [](int(&)[2]) {
+             for (;;)
+                 pause();
+         },
+         TSetEnd::TimedOut,
+         {}},
+        {"a set that is killed", [](int(&)[2]) { raise(SIGKILL); }, TSetEnd::Crashed, {}},
+        {"a set that ends", [](int(&Counts)[2]) { Counts[0] = 1; }, TSetEnd::Passed, {1, 0}},
+    };
+    for (const TBoundCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TSetOutcome Outcome = RunBounded(0.5, Case.Set);
+        EXPECT_EQ(Outcome.End, Case.End);
+        EXPECT_EQ(Outcome.Counts[0], Case.Counts[0]);
+        EXPECT_EQ(Outcome.Counts[1], Case.Counts[1]);
+    }
 }
 
 }  // namespace
