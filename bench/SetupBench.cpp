@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scene at the default answers (colour, barometric unless stated, sea, glitter path,
 // no direct reflection; 6370 km, 0 degrees Celsius, 1013 mbar, 2 m, 0.2 degrees, 5
-// degrees, 200 mm) on a 1920 x 1080 surface: the set-up with both searches, the exact
-// sun image of a sun touching the horizon on 1, 2, 8 and all threads, and the whole
-// drawing with the glitter path. Times are wall-clock times.
+// degrees, 200 mm) on a 1920 x 1080 surface: the set-up with both searches on one
+// thread and on every core, the exact sun image of a sun touching the horizon on 1, 2, 8
+// and all threads, its parallel efficiency beside that of a minimal loop of independent
+// work on the same threads, the whole drawing with the glitter path, and the first
+// picture after the last answer. Times are wall-clock times.
 #include "graphics/KernGraf.h"
 #include "graphics/Surface.h"
+#include "optics/RayStepping.h"
 #include "scene/Scene.h"
 #include "tests/support/ProgramState.h"
 
@@ -14,23 +17,42 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int SurfaceWidth = 1920;
 constexpr int SurfaceHeight = 1080;
 
-void UseDefaultScene(bool Homogeneous, Extended SunAltitudeDegrees) {
+// The default scene with the sun's geometric altitude Altitude (rad).
+void UseDefaultSceneAt(bool Homogeneous, Extended Altitude) {
     CreateDrawingSurface(SurfaceWidth, SurfaceHeight);
     SetTextAlign(0, 0);
     TSceneInputs Inputs = DefaultSceneInputs();
     Inputs.HomogeneousAnswer = Homogeneous ? 'j' : 'n';
-    Inputs.SunAltitude = SunAltitudeDegrees * DegreeFactor;  // rad
+    Inputs.SunAltitude = Altitude;
     EnterSceneInputs(Inputs);
     SetUpScene();
+}
+
+void UseDefaultScene(bool Homogeneous, Extended SunAltitudeDegrees) {
+    UseDefaultSceneAt(Homogeneous, SunAltitudeDegrees * DegreeFactor);
+}
+
+// The default scene with a sun touching the horizon: its lower limb where the ray of the
+// horizon row (elevation 0) arrives from, so that the sun's centre lies a radius above
+// that direction (about -0.39 degrees at the defaults) and the exact image reaches from
+// the upper limb down to the horizon row.
+void UseSunTouchingTheHorizon() {
+    UseDefaultScene(false, 0);
+    TPolar Arrival;
+    TraceFromFootPoint(Atmosphere, 0, 0, Arrival);
+    UseDefaultSceneAt(false, Arrival.Elevation + View.SunRadiusAngle);
 }
 
 // The pixels DrawExactSun traces: the columns from one left of the sun to the centre
@@ -55,34 +77,51 @@ double MillisecondsSince(Clock::time_point Start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - Start).count();
 }
 
-// Arguments: homogeneous (0/1); threads of the sun-limb walk (1, or 0: one per core).
+// The set-up on 1 thread and on one thread per usable core in turn, so that both see the
+// same load of the machine; argument: homogeneous (0/1). Speed-up and parallel efficiency
+// (speed-up / threads) from the mean times and from the fastest run of each.
 void BM_SetUpSceneDefaults(benchmark::State& State) {
     UseDefaultScene(State.range(0) != 0, 0.2L);
-    TracingThreads = static_cast<int>(State.range(1));
-    const Clock::time_point Begin = Clock::now();
+    const int Threads = UsableCores();
+    double One = 0, All = 0, FastestOne = 1e300, FastestAll = 1e300;
     for (auto _ : State) {
+        TracingThreads = 1;
+        Clock::time_point Begin = Clock::now();
         SetUpScene();
+        const double T1 = MillisecondsSince(Begin);
+        TracingThreads = Threads;
+        Begin = Clock::now();
+        SetUpScene();
+        const double TN = MillisecondsSince(Begin);
         benchmark::DoNotOptimize(SunSearch.SunLowerRow);
+        One += T1;
+        All += TN;
+        FastestOne = std::min(FastestOne, T1);
+        FastestAll = std::min(FastestAll, TN);
     }
-    const double Each = MillisecondsSince(Begin) / static_cast<double>(State.iterations());
     TracingThreads = 0;
-    State.SetLabel(std::string(Atmosphere.HomogeneousAtmosphere ? "homogeneous" : "barometric") +
-                   (State.range(1) == 1 ? ", 1 thread" : ", all threads"));
-    State.counters["ms_per_setup"] = Each;
-    State.counters["ns_per_row"] = Each * 1e6 / SurfaceHeight;
+    const double Runs = static_cast<double>(State.iterations());
+    State.SetLabel(Atmosphere.HomogeneousAtmosphere ? "homogeneous" : "barometric");
+    State.counters["threads"] = Threads;
+    State.counters["one_thread_ms"] = One / Runs;
+    State.counters["all_threads_ms"] = All / Runs;
+    State.counters["speedup"] = One / All;
+    State.counters["efficiency"] = One / All / Threads;
+    State.counters["fastest_one_ms"] = FastestOne;
+    State.counters["fastest_all_ms"] = FastestAll;
+    State.counters["efficiency_fastest"] = FastestOne / FastestAll / Threads;
 }
 BENCHMARK(BM_SetUpSceneDefaults)
-    ->Args({0, 1})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({1, 0})
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The exact image of a sun at geometric altitude -0.3 degrees; argument: threads (0: the
-// program's default, one per core of the machine).
+// The exact image of the sun touching the horizon; argument: threads (0: the program's
+// default, one per usable core).
 void BM_DrawExactSun(benchmark::State& State) {
-    UseDefaultScene(false, -0.3L);
+    UseSunTouchingTheHorizon();
     TracingThreads = static_cast<int>(State.range(0));
     const Clock::time_point Begin = Clock::now();
     for (auto _ : State)
@@ -91,12 +130,11 @@ void BM_DrawExactSun(benchmark::State& State) {
     TracingThreads = 0;
     const double Pixels = ExactSunPixels();
     State.counters["traced_pixels"] = Pixels;
+    State.counters["sun_altitude_deg"] = static_cast<double>(Scene.SunAltitude / DegreeFactor);
     State.counters["wall_ms"] = Each;
     State.counters["ns_per_pixel"] = Each * 1e6 / Pixels;
-    State.SetLabel(State.range(0) == 0
-                       ? std::to_string(std::max(1u, std::thread::hardware_concurrency())) +
-                             " threads"
-                       : std::to_string(State.range(0)) + " threads");
+    State.SetLabel(std::to_string(State.range(0) == 0 ? UsableCores() : State.range(0)) +
+                   " threads");
 }
 BENCHMARK(BM_DrawExactSun)
     ->Arg(1)
@@ -106,14 +144,44 @@ BENCHMARK(BM_DrawExactSun)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The exact image on 1 thread and on one thread per usable core in turn, so that both
-// see the same load of the machine: speed-up and parallel efficiency (speed-up / threads),
-// from the mean times and from the fastest run of each (the least disturbed by other
-// work on the machine).
+// The minimal loop of independent work: Items items, each a fixed chain of extended
+// arithmetic in registers (no memory, no locks), taken from a shared count by Threads
+// threads started for it, the calling one among them, as the exact image takes its
+// pixels. What the machine gives at best to work shared out in this way on these cores.
+double MinimalLoopMilliseconds(int Threads, std::size_t Items) {
+    std::atomic<std::size_t> Next{0};
+    auto Work = [&Next, Items] {
+        for (;;) {
+            const std::size_t i = Next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= Items) return;
+            Extended x = static_cast<Extended>(i);
+            for (int k = 0; k < 2000; ++k)
+                x = sqrtl(x * 1.0000001L + 0.5L);
+            benchmark::DoNotOptimize(x);
+        }
+    };
+    const Clock::time_point Begin = Clock::now();
+    std::vector<std::thread> Pool;
+    for (int i = 1; i < Threads; ++i)
+        Pool.emplace_back(Work);
+    Work();
+    for (std::thread& Thread : Pool)
+        Thread.join();
+    return MillisecondsSince(Begin);
+}
+
+// The exact image on 1 thread and on one thread per usable core in turn, and the minimal
+// loop of independent work of as many items as pixels on as many threads, all in the same
+// runs, so that all see the same load of the machine: speed-up and parallel efficiency
+// (speed-up / threads) of each, from the mean times and from the fastest run of each (the
+// least disturbed by other work on the machine), and the exact image's efficiency as a
+// share of the loop's (of_ceiling).
 void BM_ExactSunParallelEfficiency(benchmark::State& State) {
-    UseDefaultScene(false, -0.3L);
+    UseSunTouchingTheHorizon();
     const int Threads = UsableCores();
+    const auto Items = static_cast<std::size_t>(ExactSunPixels());
     double One = 0, All = 0, FastestOne = 1e300, FastestAll = 1e300;
+    double LoopOne = 0, LoopAll = 0, FastestLoopOne = 1e300, FastestLoopAll = 1e300;
     for (auto _ : State) {
         TracingThreads = 1;
         Clock::time_point Begin = Clock::now();
@@ -123,20 +191,35 @@ void BM_ExactSunParallelEfficiency(benchmark::State& State) {
         Begin = Clock::now();
         DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
         const double TN = MillisecondsSince(Begin);
+        const double L1 = MinimalLoopMilliseconds(1, Items);
+        const double LN = MinimalLoopMilliseconds(Threads, Items);
         One += T1;
         All += TN;
         FastestOne = std::min(FastestOne, T1);
         FastestAll = std::min(FastestAll, TN);
+        LoopOne += L1;
+        LoopAll += LN;
+        FastestLoopOne = std::min(FastestLoopOne, L1);
+        FastestLoopAll = std::min(FastestLoopAll, LN);
     }
     TracingThreads = 0;
     const double Runs = static_cast<double>(State.iterations());
+    const double Efficiency = One / All / Threads;
+    const double EfficiencyFastest = FastestOne / FastestAll / Threads;
+    const double Ceiling = LoopOne / LoopAll / Threads;
+    const double CeilingFastest = FastestLoopOne / FastestLoopAll / Threads;
     State.counters["threads"] = Threads;
+    State.counters["sun_altitude_deg"] = static_cast<double>(Scene.SunAltitude / DegreeFactor);
     State.counters["one_thread_ms"] = One / Runs;
     State.counters["all_threads_ms"] = All / Runs;
-    State.counters["efficiency"] = One / All / Threads;
+    State.counters["efficiency"] = Efficiency;
+    State.counters["ceiling"] = Ceiling;
+    State.counters["of_ceiling"] = Efficiency / Ceiling;
     State.counters["fastest_one_ms"] = FastestOne;
     State.counters["fastest_all_ms"] = FastestAll;
-    State.counters["efficiency_fastest"] = FastestOne / FastestAll / Threads;
+    State.counters["efficiency_fastest"] = EfficiencyFastest;
+    State.counters["ceiling_fastest"] = CeilingFastest;
+    State.counters["of_ceiling_fastest"] = EfficiencyFastest / CeilingFastest;
 }
 BENCHMARK(BM_ExactSunParallelEfficiency)
     ->Iterations(5)
@@ -159,5 +242,25 @@ void BM_DrawSceneWithGlitterPath(benchmark::State& State) {
         Each * 1e6 / (static_cast<double>(SurfaceWidth) * SurfaceHeight);
 }
 BENCHMARK(BM_DrawSceneWithGlitterPath)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the last answer of the dialogue to the first picture: the answers entered, the
+// set-up and the whole picture of the default scene; argument: threads (1, or 0: one per
+// usable core).
+void BM_FirstPicture(benchmark::State& State) {
+    UseDefaultScene(false, 0.2L);
+    TracingThreads = static_cast<int>(State.range(0));
+    const Clock::time_point Begin = Clock::now();
+    for (auto _ : State) {
+        EnterSceneInputs(DefaultSceneInputs());
+        SetUpScene();
+        DrawScene();
+    }
+    const double Each = MillisecondsSince(Begin) / static_cast<double>(State.iterations());
+    TracingThreads = 0;
+    State.SetLabel(std::to_string(State.range(0) == 0 ? UsableCores() : State.range(0)) +
+                   " threads");
+    State.counters["ms_to_picture"] = Each;
+}
+BENCHMARK(BM_FirstPicture)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
