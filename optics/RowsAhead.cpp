@@ -157,9 +157,11 @@ void BeginRowsAhead(TRowsAhead& Ahead, int FirstRow) {
     Ahead.InFlight.clear();
     Ahead.NextRow = FirstRow;
     Ahead.WantedRow = FirstRow;
-    // Two rows side by side on each thread, and as many again done or under way ahead of
-    // them, so that no thread waits for the walk to move on.
-    Ahead.Lookahead = 4 * Threads;
+    // Two rows side by side on each thread, and enough rows ahead of them that no thread
+    // waits for the walk to move on, nor the walk for a thread that the machine has
+    // paused for a while: the walk's own thread traces the rows below meanwhile. Rows
+    // beyond the walk's end cost only the helpers' time, not the walk's.
+    Ahead.Lookahead = 16 * Threads;
     Ahead.Stopping = false;
     for (int i = 1; i < Threads; ++i) {
         try {
