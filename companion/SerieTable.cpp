@@ -65,7 +65,7 @@ std::string TableHeader() {
     if (SceneProfile.Active) Line += ",profil,wellenlaenge_nm,kimmtiefe_grad,sonnenbilder";
     // A true-colour scene's own columns after those: the turbidity, the sun's colour as
     // seen (sRGB, its brightest channel full) and its dimming.
-    if (SceneColours.Made)
+    if (ColourChoice.TrueColour && SceneProfile.Active)
         Line +=
             ",truebung,sonne_srgb_rot,sonne_srgb_gruen,sonne_srgb_blau,"
             "sonne_abschwaechung_mag";
@@ -110,13 +110,13 @@ std::string TableRow(int SceneNumber) {
         Add(RealField(SceneProfile.Dip / DegreeFactor));
         Add(std::to_string(SceneProfile.SunPieces));
     }
-    if (SceneColours.Made) {
+    if (ColourChoice.TrueColour && SceneProfile.Active) {
         const TTrueColourImage& Image = SceneColours.Image;
         char Turbidity[32];
         std::snprintf(Turbidity, sizeof Turbidity, "%.12g", ColourChoice.Turbidity);
         Add(Turbidity);
         // Only when the sun is seen.
-        const bool Seen = Image.Picture.SunSeen;
+        const bool Seen = SceneColours.Made && Image.Picture.SunSeen;
         for (unsigned char Channel : {Image.SunColour.R, Image.SunColour.G, Image.SunColour.B})
             Add(Seen ? std::to_string(Channel) : std::string());
         char Dimming[32];

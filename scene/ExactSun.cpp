@@ -7,6 +7,7 @@
 #include "graphics/KernGraf.h"
 #include "graphics/ModulGraf.h"
 #include "scene/Scene.h"
+#include "scene/SceneColour.h"
 
 #include <algorithm>
 #include <atomic>
@@ -275,6 +276,9 @@ TExactSunView ExactSunView() {
 
 void DrawExactSun(int LowerRow, int UpperRow) {
     SceneRun.ExactShapeDrawn = true;
+    // A picture in computed colours is traced row by row at every band already; the exact
+    // image of one wavelength in the palette's colours is not drawn over it.
+    if (SceneColours.Made) return;
     const TExactBox Box = ExactSunBox(LowerRow, UpperRow);
     TExactWork Work(Atmosphere, ExactSunView());
     for (long long Column = Box.FirstColumn; Column <= Box.LastColumn; ++Column)

@@ -40,6 +40,26 @@ std::string TurbidityRefusal(const std::string& Utf8Text, double& Turbidity) {
     return {};
 }
 
+// Stops of a fixed exposure: from the unattenuated sun (0) to a sky 15 degrees after sunset.
+constexpr double FewestStops = -5, MostStops = 40;
+
+std::string ExposureRefusal(const std::string& Utf8Text, bool& Fixed, double& Stops) {
+    if (Utf8Text == "sonne") {
+        Fixed = false;
+        return {};
+    }
+    Extended Value = 0;
+    if (!ReadReal(ToCp1252(QString::fromStdString(Utf8Text)), Value) ||
+        !(Value >= FewestStops && Value <= MostStops))
+        return "Die Belichtung muss sonne sein oder eine Zahl von Blenden von -5 bis 40 (0: die "
+               "Mitte der Sonne \xC3\xBC"
+               "ber der Luft f\xC3\xBCllt die Skala, 9: die Sonne am Horizont, 20: ihr Himmel): " +
+               Utf8Text;
+    Fixed = true;
+    Stops = static_cast<double>(Value);
+    return {};
+}
+
 }  // namespace
 
 std::vector<TCommandOption> ColourOptions() {
@@ -66,6 +86,18 @@ std::vector<TCommandOption> ColourOptions() {
              if (Refusal.empty()) ColourChoice.TurbidityText = Value;
              return Refusal;
          }},
+        {"belichtung", "sonne|BLENDEN",
+         "sonne: die Belichtung folgt der Sonne, ihr hellstes Pixel füllt die Skala, wie eine "
+         "Kamera, die auf die Sonne misst (Vorgabe); eine Zahl: eine feste Belichtung für "
+         "jedes Bild einer Reihe, so viele Blenden heller als die, bei der die Mitte der Sonne "
+         "über der Luft die Skala füllt (die Sonne am Horizont braucht etwa 9, ihr Himmel "
+         "etwa 20); nur mit --farbe echt",
+         [](const std::string& Value) -> std::string {
+             std::string Refusal =
+                 ExposureRefusal(Value, ColourChoice.FixedExposure, ColourChoice.Stops);
+             if (Refusal.empty()) ColourChoice.ExposureText = Value;
+             return Refusal;
+         }},
     };
 }
 
@@ -73,6 +105,9 @@ std::string ColourChoiceRefusal(bool ProfileChosen) {
     if (!ColourChoice.TurbidityText.empty() && !ColourChoice.TrueColour)
         return "Die Option --truebung gilt nur mit --farbe echt: die Farben der Palette kennen "
                "keinen Dunst";
+    if (!ColourChoice.ExposureText.empty() && !ColourChoice.TrueColour)
+        return "Die Option --belichtung gilt nur mit --farbe echt: die Farben der Palette "
+               "haben keine Belichtung";
     if (ColourChoice.TrueColour && !ProfileChosen)
         return "Die Option --farbe echt gilt nur mit --atmosphaere: die Farben werden auf den "
                "Strahlen durch ein Temperaturprofil berechnet (--atmosphaere isotherm rechnet "
@@ -84,10 +119,12 @@ std::string ColourChoiceRefusal(bool ProfileChosen) {
 std::string ColourListingText() {
     const std::string Turbidity =
         ColourChoice.TurbidityText.empty() ? std::string("0.05") : ColourChoice.TurbidityText;
-    return ToCp1252(
-        QString::fromStdString(" Farben berechnet, Tr\xC3\xBC"
-                               "bung " +
-                               Turbidity));
+    std::string Text =
+        " Farben berechnet, Tr\xC3\xBC"
+        "bung " +
+        Turbidity;
+    if (ColourChoice.FixedExposure) Text += ", Belichtung " + ColourChoice.ExposureText;
+    return ToCp1252(QString::fromStdString(Text));
 }
 
 void SetUpSceneColours() {
@@ -97,6 +134,8 @@ void SetUpSceneColours() {
     TTrueColourChoice Choice;
     Choice.Turbidity = ColourChoice.Turbidity;
     Choice.SunReflection = Scene.DirectReflexMode;
+    Choice.FixedExposure = ColourChoice.FixedExposure;
+    Choice.Stops = ColourChoice.Stops;
     // The rows and columns the palette's picture fills: its last row and column stay white.
     std::vector<Extended> Elevations;
     for (int Row = View.ViewTop; Row < View.ViewBottom; ++Row)

@@ -15,6 +15,11 @@ struct TColourChoice {
     bool TrueColour = false;                           // --farbe echt
     std::string TurbidityText;                         // UTF-8 as given; empty: the default
     double Turbidity = TTrueColourChoice().Turbidity;  // vertical aerosol depth at 500 nm
+    // --belichtung: empty or "sonne" follows the sun; a number fixes the exposure, that many
+    // stops brighter than the unattenuated sun's centre at full scale (UTF-8 as given).
+    std::string ExposureText;
+    bool FixedExposure = false;
+    double Stops = 0;
 };
 extern TColourChoice ColourChoice;
 
@@ -26,10 +31,10 @@ struct TSceneColours {
 };
 extern TSceneColours SceneColours;
 
-// The rows of --farbe and --truebung for the scene's options of both programs.
+// The rows of --farbe, --truebung and --belichtung for the scene's options of both programs.
 std::vector<TCommandOption> ColourOptions();
 // Why the command line's colours cannot be used as they stand (German, UTF-8): a
-// turbidity without --farbe echt, or --farbe echt without a temperature profile
+// turbidity or an exposure without --farbe echt, or --farbe echt without a temperature profile
 // (ProfileChosen false); empty when they can.
 std::string ColourChoiceRefusal(bool ProfileChosen);
 // The listing's line of a true-colour scene (code page 1252).

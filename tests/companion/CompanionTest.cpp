@@ -565,9 +565,10 @@ TEST(Companion, TrueColoursAddTheirColumnsAndComputeThePicture) {
         std::string Message;
         ASSERT_EQ(ParseSeriesArguments(Arguments, Options, Message), TCommandLineResult::Run)
             << Message;
+        // The header as the tool writes it, before any scene is set up.
+        const std::string Header = TableHeader();
         PrepareSeriesSurface(1920, 1080);
         SetUpSeriesScene(SeriesScenes(Options)[0]);
-        const std::string Header = TableHeader();
         EXPECT_TRUE(
             Header.ends_with(",sonnenbilder,truebung,sonne_srgb_rot,sonne_srgb_gruen,"
                              "sonne_srgb_blau,sonne_abschwaechung_mag\n"))
@@ -601,10 +602,36 @@ TEST(Companion, TrueColoursAddTheirColumnsAndComputeThePicture) {
         for (int r = View.ViewTop; r < View.ViewBottom; ++r)
             Brightest = std::max(Brightest, qRed(DrawingSurface.Image.pixel(View.CentreColumn, r)));
         EXPECT_EQ(Brightest, 255);
+        // The exact image of one wavelength ("g", --genau) is not drawn over it.
+        const QImage Drawn = DrawingSurface.Image.copy();
+        DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
+        EXPECT_TRUE(Drawn == DrawingSurface.Image);
         EXPECT_EQ(ColourListingText(), Cp1252(i == 0 ? " Farben berechnet, Trübung 0.05"
                                                      : " Farben berechnet, Trübung 0,2"));
     }
     EXPECT_GT(Dimming[1], Dimming[0] + 2);
+
+    // A fixed exposure is the same for every scene of a series; the one that follows the
+    // sun is brighter for a fainter sun.
+    const auto ExposureOf = [](const char* SunAltitude, const char* Exposure) {
+        TSeriesOptions Options;
+        std::string Message;
+        EXPECT_EQ(ParseSeriesArguments({"Sonnenuntergang-Serie", "--atmosphaere", "standard",
+                                        "--farbe", "echt", "--belichtung", Exposure,
+                                        "--sonnenhoehe", SunAltitude, "--groesse", "400x300"},
+                                       Options, Message),
+                  TCommandLineResult::Run)
+            << Message;
+        PrepareSeriesSurface(400, 300);
+        SetUpSeriesScene(SeriesScenes(Options)[0]);
+        EXPECT_TRUE(SceneColours.Image.Picture.SunSeen) << SunAltitude;
+        return SceneColours.Image.Picture.ExposureScale;
+    };
+    EXPECT_EQ(ExposureOf("-0.4", "9"), ExposureOf("0.4", "9"));
+    EXPECT_GT(ExposureOf("-0.4", "sonne"), 2 * ExposureOf("0.4", "sonne"));
+    EXPECT_EQ(ColourListingText(),
+              " Farben berechnet, Tr\xFC"
+              "bung 0.05");
 
     // --farbe palette is the palette's picture and table, as without the option.
     const auto PictureAndTable = [](std::vector<std::string> Arguments) {

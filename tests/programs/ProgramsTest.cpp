@@ -121,6 +121,15 @@ const TProgramCase ProgramCases[] = {
      "Sonnenuntergang: Die Trübung muss zwischen 0 und 5 liegen (die optische Dicke des Dunstes "
      "bei 500 nm, senkrecht vom Boden; 0,05 ist klare Luft über dem Meer, 0,2 Dunst): -0,1" +
          Refused},
+    {"ExposureNeitherSunNorStops",
+     Program,
+     {"--atmosphaere", "standard", "--farbe", "echt", "--belichtung", "hell"},
+     2,
+     "",
+     "Sonnenuntergang: Die Belichtung muss sonne sein oder eine Zahl von Blenden von -5 bis 40 "
+     "(0: die Mitte der Sonne über der Luft füllt die Skala, 9: die Sonne am Horizont, 20: ihr "
+     "Himmel): hell" +
+         Refused},
     {"SeriesTurbidityWithoutTrueColour",
      Series,
      {"--atmosphaere", "standard", "--truebung", "0.2"},
