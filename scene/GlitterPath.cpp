@@ -21,6 +21,25 @@ constexpr Extended FarDistance = 1e10L;
 // The sampling step along the sun's rim: 5 degrees in radians.
 constexpr Extended RimStep = 0.08726646259971647885L;
 
+// The samples along the sun's rim, phi = 0, RimStep, ... below 2 pi, with cos phi and
+// sin phi: the same for every pixel, so computed once.
+struct TRimPoint {
+    Extended Cos, Sin;
+};
+
+const std::vector<TRimPoint>& RimPoints() {
+    static const std::vector<TRimPoint> Points = [] {
+        std::vector<TRimPoint> Rim;
+        Extended Phi = 0;
+        while (Phi < TwoPi) {
+            Rim.push_back({cosl(Phi), sinl(Phi)});
+            Phi = Phi + RimStep;
+        }
+        return Rim;
+    }();
+    return Points;
+}
+
 // The scene's values the glitter path reads: copies, so that the threads that test its
 // pixels read nothing that can change.
 struct TGlitterSea {
@@ -75,20 +94,15 @@ Extended RequiredWaveSlopeOf(const TGlitterSea& Sea, Extended Lateral, Extended 
     Extended BestSeen = 0;
     Extended Previous = 0;
     bool Falling = false;
-    Extended Phi = 0;
-    while (Phi < TwoPi) {
-        TVector A = U1;
-        ScaleVector(A, cosl(Phi));
-        TVector B = U2;
-        ScaleVector(B, sinl(Phi));
-        TVector Rim;
-        AddVectors(A, B, Rim);
-        TVector D;
-        AddVectors(S, Rim, D);
+    for (const TRimPoint& Point : RimPoints()) {
+        // D = S + (U1 cos phi + U2 sin phi), the rim point, component by component.
+        const Extended DX = S.X + (U1.X * Point.Cos + U2.X * Point.Sin);
+        const Extended DY = S.Y + (U1.Y * Point.Cos + U2.Y * Point.Sin);
+        const Extended DZ = S.Z + (U1.Z * Point.Cos + U2.Z * Point.Sin);
         // The facet that mirrors light from D into O has the normal of O + D; its tilt
         // from the horizontal is the angle of that normal from +Z.
         TVector N;
-        AddVectors(O, D, N);
+        SetVector(N, O.X + DX, O.Y + DY, O.Z + DZ);
         Normalize(N);
         const Extended t = ArcCos(N.Z);
         if (t < BestSeen) Falling = true;
@@ -98,7 +112,6 @@ Extended RequiredWaveSlopeOf(const TGlitterSea& Sea, Extended Lateral, Extended 
             BestSeen = t;
         }
         Previous = t;
-        Phi = Phi + RimStep;
     }
     return Best;
 }
