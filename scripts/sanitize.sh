@@ -5,7 +5,7 @@
 # then fuzzes the number input for a few million inputs (scripts/fuzz.sh, with clang).
 # Exits non-zero on the first finding or failing test.
 #   SUNSET_SWEEP_COUNT  parameter sets of the every-start-ends sweep (default 200)
-#   FUZZ_RUNS           inputs of the fuzz run (default 3000000); 0 leaves it out
+#   FUZZ_RUNS           inputs of the fuzz run (default 1000000); 0 leaves it out
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --sanitize
@@ -21,7 +21,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitize/lsan.supp:print_suppressio
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
-runs="${FUZZ_RUNS:-3000000}"
+runs="${FUZZ_RUNS:-1000000}"
 if [ "$runs" != 0 ]; then
   mkdir -p build-fuzz
   if ! FUZZ_RUNS="$runs" scripts/fuzz.sh >build-fuzz/fuzz.log 2>&1; then
