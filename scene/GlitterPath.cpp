@@ -9,6 +9,7 @@
 #include "scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <system_error>
 #include <thread>
@@ -174,17 +175,16 @@ TGlitterWalk WalkGlitterPath(const TGlitterSea& Sea, const TGlitterRows& Rows, T
     }
 }
 
-// A stretch of rows walked ahead on its own thread from a start of its own: climbing
-// from its first row, as if the path began there.
+// A stretch of rows walked on some thread from a start of its own: climbing from its
+// first row, as if the path began there (for the first stretch, where it does begin).
 struct TGlitterStretch {
     int First = 0, Stop = 0;  // its rows: First down to Stop + 1
-    bool Walked = false;
     std::vector<TGlitterLine> Lines;
     TGlitterWalk End;
 };
 
-// The walk cut into stretches of rows, one per core, each walked at once from a start of
-// its own; then the true walk joined from them. The pixel test depends on nothing but
+// The walk cut into stretches of rows, walked at once on every core, each from a start
+// of its own; then the true walk joined from them. The pixel test depends on nothing but
 // the pixel, and the walk's next row on nothing but the column it leaves a row with: a
 // stretch whose first row the true walk leaves with the stretch's own line (its start
 // column within the same glittering run; for a walk still climbing, always) goes on as
@@ -196,10 +196,14 @@ std::vector<TGlitterLine> WalkOnEveryCore(const TGlitterSea& Sea, const TGlitter
     TGlitterWalk Walk;
     Walk.Row = Bottom;
     const int RowCount = Bottom - Rows.TopLimit;
-    // Stretches shorter than this gain less than the row a stretch widens from the centre.
+    const int Threads = TracingThreadCount();
+    // Four stretches per thread, taken in turn, so that no thread waits long for the one
+    // with the costliest rows; stretches shorter than FewestRows gain less than the row
+    // a stretch widens from the centre costs.
     constexpr int FewestRows = 32;
-    const int Stretches =
-        RowCount <= 0 ? 1 : std::max(1, std::min(TracingThreadCount(), RowCount / FewestRows));
+    const int Stretches = Threads <= 1 || RowCount <= 0
+                              ? 1
+                              : std::max(1, std::min(4 * Threads, RowCount / FewestRows));
     if (Stretches == 1) {
         WalkGlitterPath(Sea, Rows, Walk, Rows.TopLimit, Lines);
         return Lines;
@@ -213,35 +217,43 @@ std::vector<TGlitterLine> WalkOnEveryCore(const TGlitterSea& Sea, const TGlitter
                 ? Rows.TopLimit
                 : Bottom - static_cast<int>(static_cast<long long>(RowCount) * (i + 1) / Stretches);
     }
-    auto WalkAhead = [&Sea, &Rows](TGlitterStretch& Stretch) {
-        TGlitterWalk Start;
-        Start.Row = Stretch.First;
-        Stretch.End = WalkGlitterPath(Sea, Rows, Start, Stretch.Stop, Stretch.Lines);
-        Stretch.Walked = true;
+    std::atomic<int> Next{0};
+    auto WalkAhead = [&Sea, &Rows, &Ahead, &Next] {
+        for (;;) {
+            const int i = Next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= static_cast<int>(Ahead.size())) return;
+            TGlitterStretch& Stretch = Ahead[static_cast<std::size_t>(i)];
+            TGlitterWalk Start;
+            Start.Row = Stretch.First;
+            Stretch.End = WalkGlitterPath(Sea, Rows, Start, Stretch.Stop, Stretch.Lines);
+        }
     };
-    // Joined however the true walk ends.
+    // Joined however this thread leaves.
     struct TPool {
         std::vector<std::thread> Threads;
-        void Join() {
+        ~TPool() {
             for (std::thread& Thread : Threads)
-                if (Thread.joinable()) Thread.join();
+                Thread.join();
         }
-        ~TPool() { Join(); }
-    } Pool;
-    for (int i = 1; i < Stretches; ++i) {
-        try {
-            Pool.Threads.emplace_back(WalkAhead, std::ref(Ahead[i]));
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the true walk walks the rest itself
+    };
+    {
+        TPool Pool;
+        for (int i = 1; i < std::min(Threads, Stretches); ++i) {
+            try {
+                Pool.Threads.emplace_back(WalkAhead);
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: the others walk the rest
+            }
         }
+        WalkAhead();
     }
     // The first stretch starts where the true walk starts.
-    Walk = WalkGlitterPath(Sea, Rows, Walk, Ahead[0].Stop, Lines);
-    Pool.Join();
+    Lines = std::move(Ahead[0].Lines);
+    Walk = Ahead[0].End;
     for (int i = 1; i < Stretches && !Walk.Ended; ++i) {
         TGlitterStretch& Stretch = Ahead[i];
-        bool Joined = Stretch.Walked && Walk.Climbing;
-        if (Stretch.Walked && !Walk.Climbing) {
+        bool Joined = Walk.Climbing;
+        if (!Walk.Climbing) {
             // The true walk's first row of the stretch.
             std::vector<TGlitterLine> First;
             const TGlitterWalk Next = WalkGlitterPath(Sea, Rows, Walk, Stretch.First - 1, First);
