@@ -86,6 +86,11 @@ void RasterSpan(std::int64_t X1, std::int64_t X2, std::int64_t Y, TDeviceColour 
     if (X1 > X2) return;
     auto* Row = reinterpret_cast<QRgb*>(Image.scanLine(int(Y)));
     const QRgb Pen = DeviceToRgb(Colour);
+    if (Mode == 0 || Mode == 1 || Mode == 4 || Mode == 5) {
+        // These modes do not read the pixel beneath: one value for the whole span.
+        std::fill(Row + X1, Row + X2 + 1, 0xFF000000u | RasterOp(Mode, Pen, 0));
+        return;
+    }
     for (std::int64_t X = X1; X <= X2; ++X)
         SetPixelByMode(Row, X, Pen, Mode);
 }
