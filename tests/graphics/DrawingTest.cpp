@@ -117,11 +117,14 @@ TEST_F(DrawingTest, LinesFarOutsideTheSurfaceDrawOnlyTheirVisiblePart) {
     EXPECT_TRUE(Marked().empty());
 }
 
+// Pen P = 0x0F33CC on the pixel D = 0x55AA33, both as device colours, in each of the
+// sixteen pen modes.
+const TDeviceColour PenOnPixel[16] = {0x000000, 0xFFFFFF, 0x55AA33, 0xAA55CC, 0x0F33CC, 0xF0CC33,
+                                      0xAF77CC, 0x0A11CC, 0xF5EE33, 0x508833, 0x5FBBFF, 0xA04400,
+                                      0x052200, 0xFADDFF, 0x5A99FF, 0xA56600};
+
 TEST_F(DrawingTest, LineAppliesEachOfTheSixteenPenModes) {
-    // Pen P = 0x0F33CC on the pixel D = 0x55AA33, both as device colours.
-    const TDeviceColour Expected[16] = {0x000000, 0xFFFFFF, 0x55AA33, 0xAA55CC, 0x0F33CC, 0xF0CC33,
-                                        0xAF77CC, 0x0A11CC, 0xF5EE33, 0x508833, 0x5FBBFF, 0xA04400,
-                                        0x052200, 0xFADDFF, 0x5A99FF, 0xA56600};
+    const TDeviceColour* Expected = PenOnPixel;
     Palette(100) = 0x0F33CC;
     for (int Mode = 0; Mode < 16; ++Mode) {
         DrawingSurface.Image.setPixel(Mode, 5, DeviceToRgb(0x55AA33));
@@ -354,6 +357,25 @@ TEST_F(DrawingTest, EllipseIsInscribedFilledAndOutlined) {
         }
     // The pen keeps its colour.
     EXPECT_EQ(DrawingSurface.PenColour, Palette(ColourBlack));
+}
+
+// The fill's rows in every mode, those that do not read the pixel beneath among them: each
+// filled pixel is the pen on the pixel it covers, and nothing beside the ellipse changes.
+TEST_F(DrawingTest, EllipseFillAppliesEachOfTheSixteenPenModes) {
+    Palette(100) = 0x0F33CC;
+    for (int Mode = 0; Mode < 16; ++Mode) {
+        SCOPED_TRACE(testing::Message() << "mode " << Mode);
+        DrawingSurface.Image.fill(DeviceToRgb(0x55AA33));
+        SetFillColour(255, 100, 100);
+        SetPenMode(Mode);
+        DrawEllipse(50, 50, 20, 10);
+        EXPECT_EQ(At(50, 50), PenOnPixel[Mode]);
+        EXPECT_EQ(At(31, 50), PenOnPixel[Mode]);
+        EXPECT_EQ(At(50, 41), PenOnPixel[Mode]);
+        EXPECT_EQ(At(20, 50), 0x55AA33u);
+        EXPECT_EQ(At(50, 30), 0x55AA33u);
+        SetPenMode(4);
+    }
 }
 
 TEST_F(DrawingTest, EllipseDrawnTwiceInInvertingModeRestoresEveryPixel) {
