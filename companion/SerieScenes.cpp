@@ -195,8 +195,10 @@ void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
                 SaveSurface(FrameFileName(Options.PictureBase, Number, Digits, Options.Bitmap),
                             Options.Bitmap);
             if (!Options.ExactBase.empty()) {
-                // As the key "g": the exact image over the finished picture.
-                DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
+                // As the key "g": the exact image over the finished picture; where the
+                // picture drew it already, its traced pixels are drawn again.
+                if (!RedrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow))
+                    DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
                 SaveSurface(FrameFileName(Options.ExactBase, Number, Digits, Options.Bitmap),
                             Options.Bitmap);
             }

@@ -222,12 +222,29 @@ void TraceRemaining(TExactWork& Work) {
 
 // The reflected pixel (X, ReflectedRow) of the traced row Row: the sun's reflection, or
 // what lies beneath it; the horizon row is its own reflection and keeps the traced pixel.
-void PutReflectedPixel(const TExactWork& Work, const TExactPixel& Pixel, long long X, long long Row,
-                       long long ReflectedRow) {
+void PutReflectedPixel(const TSceneBeneathSun& Beneath, const TExactPixel& Pixel, long long X,
+                       long long Row, long long ReflectedRow) {
     if (Pixel.ReflexShowsSun)
         PutSeenPixel(X, ReflectedRow, Pixel.ReflexColour);
     else if (ReflectedRow != Row && OnSurfaceColumn(X) && OnSurfaceRow(ReflectedRow))
-        PutSeenPixel(X, ReflectedRow, ColourBeneathSun(Work.Beneath, X, ReflectedRow));
+        PutSeenPixel(X, ReflectedRow, ColourBeneathSun(Beneath, X, ReflectedRow));
+}
+
+// Draws the traced column Column from the top row down: its pixels (Pixel: the first of
+// them, one per row of Rows), those of its mirror column and their reflections.
+void DrawTracedColumn(const TSceneBeneathSun& Beneath, long long Column,
+                      const std::vector<long long>& Rows, const TExactPixel* Pixel) {
+    const long long MirrorColumn = 2LL * View.CentreColumn - Column;
+    for (const long long Row : Rows) {
+        PutSeenPixel(Column, Row, Pixel->Colour);
+        PutSeenPixel(MirrorColumn, Row, Pixel->Colour);
+        if (Pixel->Reflected) {
+            const long long ReflectedRow = 2LL * View.HorizonRow - Row;
+            PutReflectedPixel(Beneath, *Pixel, Column, Row, ReflectedRow);
+            PutReflectedPixel(Beneath, *Pixel, MirrorColumn, Row, ReflectedRow);
+        }
+        ++Pixel;
+    }
 }
 
 // Draws, in the order of the columns from the left and within a column from the top
@@ -237,24 +254,23 @@ std::size_t DrawFinishedColumns(TExactWork& Work, std::size_t Drawn) {
     if (Work.Failed.load()) return Drawn;
     for (; Drawn < Work.Columns.size(); ++Drawn) {
         if (Work.PixelsLeft[Drawn].load(std::memory_order_acquire) != 0) break;
-        const long long Column = Work.Columns[Drawn];
-        const long long MirrorColumn = 2LL * View.CentreColumn - Column;
-        const TExactPixel* Pixel = &Work.Pixels[Drawn * Work.Rows.size()];
-        for (const long long Row : Work.Rows) {
-            PutSeenPixel(Column, Row, Pixel->Colour);
-            PutSeenPixel(MirrorColumn, Row, Pixel->Colour);
-            if (Pixel->Reflected) {
-                const long long ReflectedRow = 2LL * View.HorizonRow - Row;
-                PutReflectedPixel(Work, *Pixel, Column, Row, ReflectedRow);
-                PutReflectedPixel(Work, *Pixel, MirrorColumn, Row, ReflectedRow);
-            }
-            ++Pixel;
-        }
+        DrawTracedColumn(Work.Beneath, Work.Columns[Drawn], Work.Rows,
+                         &Work.Pixels[Drawn * Work.Rows.size()]);
     }
     return Drawn;
 }
 
 }  // namespace
+
+// An exact image as DrawExactSun traced and drew it: its rows' arguments, the traced
+// columns and rows, each pixel's classification (column by column, each from the top row
+// down) and what its reflected pixels outside the sun keep.
+struct TTracedExactSun {
+    int LowerRow = 0, UpperRow = 0;
+    std::vector<long long> Columns, Rows;
+    std::vector<TExactPixel> Pixels;
+    TSceneBeneathSun Beneath;
+};
 
 TExactSunView ExactSunView() {
     TExactSunView Exact;
@@ -276,6 +292,7 @@ TExactSunView ExactSunView() {
 
 void DrawExactSun(int LowerRow, int UpperRow) {
     SceneRun.ExactShapeDrawn = true;
+    SceneRun.TracedExactSun.reset();
     // A picture in computed colours is traced row by row at every band already; the exact
     // image of one wavelength in the palette's colours is not drawn over it.
     if (SceneColours.Made) return;
@@ -285,7 +302,14 @@ void DrawExactSun(int LowerRow, int UpperRow) {
         if (ColumnSeen(Column)) Work.Columns.push_back(Column);
     for (long long Row = Box.FirstRow; Row <= Box.LastRow; ++Row)
         if (RowSeen(Row)) Work.Rows.push_back(Row);
-    if (Work.Columns.empty() || Work.Rows.empty()) return;
+    // Kept once drawn, so that the same image can be drawn again without tracing it.
+    auto Traced = std::make_shared<TTracedExactSun>();
+    Traced->LowerRow = LowerRow;
+    Traced->UpperRow = UpperRow;
+    if (Work.Columns.empty() || Work.Rows.empty()) {
+        SceneRun.TracedExactSun = std::move(Traced);
+        return;
+    }
     Work.Count = Work.Columns.size() * Work.Rows.size();
     Work.Pixels.resize(Work.Count);
     Work.PixelsLeft = std::make_unique<std::atomic<std::size_t>[]>(Work.Columns.size());
@@ -318,4 +342,19 @@ void DrawExactSun(int LowerRow, int UpperRow) {
         Thread.join();
     if (Work.Failure) std::rethrow_exception(Work.Failure);
     DrawFinishedColumns(Work, Pixels.Drawn);
+    Traced->Columns = std::move(Work.Columns);
+    Traced->Rows = std::move(Work.Rows);
+    Traced->Pixels = std::move(Work.Pixels);
+    Traced->Beneath = Work.Beneath;
+    SceneRun.TracedExactSun = std::move(Traced);
+}
+
+bool RedrawExactSun(int LowerRow, int UpperRow) {
+    const std::shared_ptr<const TTracedExactSun> Traced = SceneRun.TracedExactSun;
+    if (!Traced || Traced->LowerRow != LowerRow || Traced->UpperRow != UpperRow) return false;
+    SceneRun.ExactShapeDrawn = true;
+    for (std::size_t i = 0; i < Traced->Columns.size(); ++i)
+        DrawTracedColumn(Traced->Beneath, Traced->Columns[i], Traced->Rows,
+                         &Traced->Pixels[i * Traced->Rows.size()]);
+    return true;
 }

@@ -72,6 +72,7 @@ extern TSceneView View;
 extern TSunSearch SunSearch;
 
 // --- the course of the run ------------------------------------------------------------
+struct TTracedExactSun;  // an exact image as traced (scene/ExactSun.cpp)
 struct TSceneRun {
     bool DefaultsDone = false;      // InitDefaults has run
     bool QuestionsPending = false;  // the yes/no questions are still to be asked
@@ -83,6 +84,9 @@ struct TSceneRun {
     std::string ImageBaseName;      // base of the saved images' names
     int ImageCount = 0;             // number of the last saved image
     std::FILE* DataLog = nullptr;   // "Untergangsdaten.txt", open for appending, or closed
+    // The exact image last drawn over this scene, as traced (RedrawExactSun); SetUpScene
+    // drops it.
+    std::shared_ptr<const TTracedExactSun> TracedExactSun;
 };
 extern TSceneRun SceneRun;
 
@@ -145,6 +149,10 @@ void SetUpScene();
 
 // The exact image on TracingThreadCount() threads (optics/TracingThreads.h).
 void DrawExactSun(int LowerRow, int UpperRow);
+// Draws the exact image again exactly as the last DrawExactSun(LowerRow, UpperRow) of this
+// scene drew it, from its traced pixels, without tracing; false (nothing drawn) when this
+// scene has none.
+bool RedrawExactSun(int LowerRow, int UpperRow);
 // The scene's values that the exact image's pixels are classified by, as they are now.
 TExactSunView ExactSunView();
 

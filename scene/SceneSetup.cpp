@@ -94,6 +94,7 @@ void SetUpScene() {
     SceneRun.IdleUntilKey = false;
     SceneRun.SceneDrawn = false;
     SceneRun.ExactShapeDrawn = false;
+    SceneRun.TracedExactSun.reset();
 
     // 17.
     ClearScreen();

@@ -275,3 +275,57 @@ TEST(ExactSunClipTest, BoxBeyondTheSurfaceGivesTheSameVisiblePixels) {
         EXPECT_GE(Sun, 3);
     }
 }
+
+// The exact image drawn again from its traced pixels (RedrawExactSun, the series tool's
+// "--genau" over a picture that drew it already) is what tracing it again draws, pixel for
+// pixel, also where the image reaches the labels drawn after it (a long lens: the reflected
+// sun is wider than its label's distance from the picture's edge).
+namespace {
+
+struct TRedrawCase {
+    const char* Name;
+    long double FocalLength;  // mm
+    bool DirectReflex;
+    bool OverAnnotations;  // a second image changes the finished picture
+};
+
+void PrintTo(const TRedrawCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+}  // namespace
+
+class ExactSunRedrawTest : public testing::TestWithParam<TRedrawCase> {};
+
+TEST_P(ExactSunRedrawTest, RedrawIsWhatTracingAgainDraws) {
+    const TRedrawCase& Case = GetParam();
+    EnterDefaultInputs();
+    Scene.SunAltitude = -0.5L * DegreeFactor;
+    Scene.FocalLength = Case.FocalLength;
+    Scene.DirectReflexMode = Case.DirectReflex;
+    SetUpSceneOn(800, 431);
+    ASSERT_LT(SunSearch.SunLowerLimb, 0);
+    EXPECT_FALSE(RedrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow));
+    DrawScene();  // the sun cut by the horizon: the picture draws the exact image
+    ASSERT_TRUE(SceneRun.ExactShapeDrawn);
+    const QImage Picture = DrawingSurface.Image.copy();
+
+    DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
+    const QImage TracedAgain = DrawingSurface.Image.copy();
+    EXPECT_EQ(TracedAgain != Picture, Case.OverAnnotations);
+
+    DrawingSurface.Image = Picture.copy();
+    ASSERT_TRUE(RedrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow));
+    EXPECT_TRUE(DrawingSurface.Image == TracedAgain);
+    // Another box, or another scene, has no traced image to draw.
+    EXPECT_FALSE(RedrawExactSun(SunSearch.SunLowerRow + 1, SunSearch.SunUpperRow));
+    SetUpScene();
+    EXPECT_FALSE(RedrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ExactSunRedrawTest,
+    testing::Values(TRedrawCase{"DefaultLens", 200, false, false},
+                    TRedrawCase{"DefaultLensWithReflex", 200, true, false},
+                    TRedrawCase{"LongLensUnderTheReflexLabel", 1200, true, true}),
+    [](const testing::TestParamInfo<TRedrawCase>& Info) { return std::string(Info.param.Name); });
