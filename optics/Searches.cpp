@@ -34,7 +34,7 @@ bool ArrivalElevation(const TAtmosphere& Atmosphere, Extended Elevation, Extende
 // own elevation: rows below the upper edge (less a margin far above rounding, rad) cannot
 // lie above the sun and are passed without a trace. False when the rows reach the zenith.
 bool FindRowAboveSun(const TAtmosphere& Atmosphere, const TWorldWindow& Window, int StartRow,
-                     Extended UpperEdge, int& RowAbove) {
+                     Extended UpperEdge, int& RowAbove, TTraceControl* Control) {
     const Extended Lowest = UpperEdge - 1e-9L;
     int Row = StartRow - 1;
     const int Jump = WorldToPixelY(Window, Lowest);
@@ -44,7 +44,9 @@ bool FindRowAboveSun(const TAtmosphere& Atmosphere, const TWorldWindow& Window, 
         if (BeyondVertical(e)) return false;
         if (e < Lowest) continue;
         Extended E;
-        if (ArrivalElevation(Atmosphere, e, E) && !(E < UpperEdge)) {
+        const bool Arrives = ArrivalElevation(Atmosphere, e, E);
+        AfterTracedRow(Control);
+        if (Arrives && !(E < UpperEdge)) {
             RowAbove = Row;
             return true;
         }
@@ -97,12 +99,18 @@ bool RayTurnsBack(const TAtmosphere& Atmosphere, Extended Elevation) {
 // turned-back row counts for the band only at or above elevation 0: a ray below it goes
 // into the ground at once, which is no total reflection.
 void FindApparentHorizon(const TAtmosphere& Atmosphere, const TWorldWindow& Window,
-                         TSunSearch& Search) {
+                         TSunSearch& Search, TTraceControl* Control) {
     Search.TotalReflectionBand = false;
     int Row = WorldToPixelY(Window, 0);
     for (;;) {
         const Extended e = PixelToWorldY(Window, Row);
-        if (BeyondVertical(e) || !RayTurnsBack(Atmosphere, e)) {
+        if (BeyondVertical(e)) {
+            Search.TotalReflectionAngle = e;
+            return;
+        }
+        const bool TurnsBack = RayTurnsBack(Atmosphere, e);
+        AfterTracedRow(Control);
+        if (!TurnsBack) {
             Search.TotalReflectionAngle = e;
             return;
         }
@@ -114,7 +122,8 @@ void FindApparentHorizon(const TAtmosphere& Atmosphere, const TWorldWindow& Wind
 // Walks down the rows from StartRow and finds where the traced rays enter and leave
 // the sun's disc.
 void FindSunLimbs(const TAtmosphere& Atmosphere, const TWorldWindow& Window, int StartRow,
-                  Extended SunAltitude, Extended SunRadiusAngle, TSunSearch& Search) {
+                  Extended SunAltitude, Extended SunRadiusAngle, TSunSearch& Search,
+                  TTraceControl* Control) {
     const Extended r = SunRadiusAngle;
     bool UpperFound = false;
     bool LowerFound = false;
@@ -138,7 +147,9 @@ void FindSunLimbs(const TAtmosphere& Atmosphere, const TWorldWindow& Window, int
             break;
         }
         Extended E;
-        if (RowArrival(Ahead, Row, E)) {
+        const bool Arrives = RowArrival(Ahead, Row, E);
+        AfterTracedRow(Control);
+        if (Arrives) {
             if (!UpperFound) {
                 UpperFound = (E < SunAltitude + r);
                 // Already the first row is below the sun's upper edge: walk down from the
@@ -146,7 +157,8 @@ void FindSunLimbs(const TAtmosphere& Atmosphere, const TWorldWindow& Window, int
                 if (UpperFound && Row == StartRow && !SearchedAbove) {
                     SearchedAbove = true;
                     int RowAbove;
-                    if (!FindRowAboveSun(Atmosphere, Window, StartRow, SunAltitude + r, RowAbove)) {
+                    if (!FindRowAboveSun(Atmosphere, Window, StartRow, SunAltitude + r, RowAbove,
+                                         Control)) {
                         Search.SunVisible = false;
                         break;
                     }

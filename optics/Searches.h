@@ -6,6 +6,7 @@
 
 #include "geometry/Extended.h"
 #include "optics/Atmosphere.h"
+#include "optics/TraceControl.h"
 #include "optics/WorldWindow.h"
 
 // Angular radius of the sun: 0.25 degrees, pi/720 (rad).
@@ -37,12 +38,15 @@ struct TSunSearch {
 bool RayTurnsBack(const TAtmosphere& Atmosphere, Extended Elevation);
 // Scanning up from the row of elevation 0: the elevation (rad) of the first row whose
 // ray escapes, and whether a row at or above elevation 0 turned back on the way; writes
-// Search.TotalReflectionAngle and Search.TotalReflectionBand.
+// Search.TotalReflectionAngle and Search.TotalReflectionBand. With a Control, each traced row
+// is counted there and may abandon the scan (TTraceAbandoned; Search is then half written).
 void FindApparentHorizon(const TAtmosphere& Atmosphere, const TWorldWindow& Window,
-                         TSunSearch& Search);
+                         TSunSearch& Search, TTraceControl* Control = nullptr);
 // Walks down the rows from StartRow and finds where the traced rays enter and leave the
 // sun's disc (geometric centre altitude SunAltitude, radius SunRadiusAngle, rad); reads
 // Search.TotalReflectionAngle, writes the rest of Search. The rows below are traced ahead
-// on TracingThreadCount() threads (optics/TracingThreads.h).
+// on TracingThreadCount() threads (optics/TracingThreads.h). A Control counts and may
+// abandon the walk as in FindApparentHorizon.
 void FindSunLimbs(const TAtmosphere& Atmosphere, const TWorldWindow& Window, int StartRow,
-                  Extended SunAltitude, Extended SunRadiusAngle, TSunSearch& Search);
+                  Extended SunAltitude, Extended SunRadiusAngle, TSunSearch& Search,
+                  TTraceControl* Control = nullptr);

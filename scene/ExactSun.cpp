@@ -165,6 +165,8 @@ void PutClassified(TExactWork& Work, std::size_t i, const TExactPixel& Pixel) {
 // now and then shows them.
 void DrawDoneColumns(TPixelFeed& Feed) {
     if (!Feed.Draws) return;
+    // Between its pixels the user may abandon the image.
+    if (SceneHooks.AbandonRequested && SceneHooks.AbandonRequested()) throw TTraceAbandoned();
     const std::size_t Before = Feed.Drawn;
     Feed.Drawn = DrawFinishedColumns(Feed.Work, Feed.Drawn);
     if (Feed.Drawn > Before && SceneHooks.ExactSunProgress &&
@@ -332,7 +334,8 @@ void DrawExactSun(int LowerRow, int UpperRow) {
     try {
         TracePixels(Pixels);
     } catch (...) {
-        // A failing progress hook ends the image: the other threads stop after their pixels.
+        // A failing progress hook or an abandoned image ends it: the other threads stop
+        // after their pixels.
         Work.Next.store(Work.Count);
         for (std::thread& Thread : Pool)
             Thread.join();

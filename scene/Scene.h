@@ -9,6 +9,7 @@
 #include "optics/Profile.h"
 #include "optics/ProfileRows.h"
 #include "optics/Searches.h"
+#include "optics/TraceControl.h"
 #include "optics/TracingThreads.h"
 #include "scene/SceneInputs.h"
 
@@ -123,6 +124,11 @@ struct TSceneHooks {
     // there. Empty: nothing is called.
     std::function<void()> ExactSunProgress;
     int ExactSunProgressMilliseconds = 50;
+    // Asked now and then (between rays) while the set-up or the exact image computes on
+    // the main thread; the shell handles the window's events there. True: the user asked
+    // for new numbers (Esc), the computation is abandoned (TTraceAbandoned) and the
+    // numbers are asked anew. Empty: the computation always runs to its end.
+    std::function<bool()> AbandonRequested;
 };
 extern TSceneHooks SceneHooks;
 

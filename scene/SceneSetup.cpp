@@ -1,11 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up of a scene: colours, camera, atmosphere constants, the two searches and
 // the sun's rows and sizes, from the parameters of a start.
+#include "graphics/Encoding.h"
 #include "graphics/KernGraf.h"
 #include "graphics/ModulGraf.h"
+#include "graphics/Surface.h"
 #include "scene/Scene.h"
 
+#include <chrono>
 #include <cmath>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A set-up that takes longer than this shows that it is working, renewed at most this often.
+constexpr std::chrono::milliseconds ProgressDelay{300};
+constexpr std::chrono::milliseconds ProgressInterval{100};
+
+// The progress line of a set-up that has traced Rows rows (code page 1252).
+std::string ProgressText(long long Rows) {
+    return Cp1252(" Die Szene wird berechnet: ") + std::to_string(Rows) +
+           Cp1252(" Strahlen verfolgt.  \"Esc\": erneute Eingabe, \"Strg-C\": Abbruch ");
+}
+
+// Writes the progress line at the bottom of the surface (the window shows it when it
+// next handles its events). The screen is cleared when the set-up is done; the text
+// state is left as it was.
+void ShowProgressLine(long long Rows) {
+    const unsigned char Horizontal = HorizontalAlign, Vertical = VerticalAlign;
+    const TDeviceColour FontColour = DrawingSurface.FontColour;
+    SetTextAlign(0, 0);
+    OutTextXY(0, MaxY() - 5, ProgressText(Rows), ColourBlack);
+    SetTextAlign(Horizontal, Vertical);
+    DrawingSurface.FontColour = FontColour;
+}
+
+// The searches' control: after each traced row, the progress line once the set-up has
+// taken ProgressDelay, and the question whether the user has abandoned it.
+TTraceControl SetUpControl(Clock::time_point Started) {
+    TTraceControl Control;
+    if (!SceneHooks.AbandonRequested) return Control;
+    Control.Abandon = [Started, Shown = Clock::time_point()](const TTraceControl& C) mutable {
+        const Clock::time_point Now = Clock::now();
+        if (Now - Started >= ProgressDelay && Now - Shown >= ProgressInterval) {
+            ShowProgressLine(C.RowsTraced);
+            Shown = Now;
+        }
+        return SceneHooks.AbandonRequested();
+    };
+    return Control;
+}
+
+}  // namespace
 
 void SetUpScene() {
     // 1. Palette and the scene's colours.
@@ -69,12 +116,17 @@ void SetUpScene() {
     View.SunLeftColumn = WorldToPixelX(-View.SunRadiusAngle);
 
     // 10., 11. The apparent horizon, then the sun's edges from the top row down; in a
-    //     profile scene from the rows traced through the profile.
+    //     profile scene from the rows traced through the profile. The searches search in
+    //     a copy, so that a set-up abandoned by the user leaves the last results.
     if (SceneProfile.Active) {
         SetUpProfileScene();
     } else {
-        FindApparentHorizon(Atmosphere, WorldWindow, SunSearch);
-        FindSunLimbs(Atmosphere, WorldWindow, 0, Scene.SunAltitude, View.SunRadiusAngle, SunSearch);
+        TTraceControl Control = SetUpControl(Clock::now());
+        TSunSearch Found = SunSearch;
+        FindApparentHorizon(Atmosphere, WorldWindow, Found, &Control);
+        FindSunLimbs(Atmosphere, WorldWindow, 0, Scene.SunAltitude, View.SunRadiusAngle, Found,
+                     &Control);
+        SunSearch = Found;
     }
 
     // 12. Towards the apparent sun in the frame of the glitter path (+Y to the sun).

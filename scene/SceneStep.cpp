@@ -157,9 +157,11 @@ std::FILE* OpenDataLogFile() {
     return Log;
 }
 
-void SceneStep() {
-    // A start that has not completed, or a restart that ended with an error or did not
-    // run at all (Aborted still set), is tried again on every tick.
+namespace {
+
+void StepScene() {
+    // A start that has not completed, or a restart that ended with an error, was
+    // abandoned or did not run at all (Aborted still set), is tried again on every tick.
     if ((!StartDone || SceneRun.Aborted) && !StartRunning) RunStartRoutine();
     if (SceneRun.Aborted || !StartDone) return;
     if (SceneRun.IdleUntilKey && !KeyPressed()) return;
@@ -188,4 +190,16 @@ void SceneStep() {
             break;
     }
     DrawScene();
+}
+
+}  // namespace
+
+void SceneStep() {
+    try {
+        StepScene();
+    } catch (const TTraceAbandoned&) {
+        // Esc while the set-up or the exact image computed: the numbers are asked anew,
+        // as typed, on the next tick.
+        SceneRun.Aborted = true;
+    }
 }

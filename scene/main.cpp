@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     StepRoutine = SceneStep;
     // The exact image shows its finished columns while it computes.
     SceneHooks.ExactSunProgress = ShowSurfaceNow;
+    // Long computations keep the window alive and can be stopped (Esc, Ctrl+C).
+    SceneHooks.AbandonRequested = HandleEventsWhileComputing;
 
     Grundfenster->showFullScreen();
     ExitCode = Application.exec();

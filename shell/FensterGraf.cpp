@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,23 @@ namespace {
 
 // The surface generation the window shows; a tick that changed the surface repaints.
 std::uint64_t ShownGeneration = 0;
+
+// Set while HandleEventsWhileComputing handles events: ticks do not step, and Esc asks
+// the work to stop (EscapeWhileComputing) instead of going to the keyboard buffer.
+bool HandlingEventsWhileComputing = false;
+bool EscapeWhileComputing = false;
+// The keys typed meanwhile: they join the keyboard buffer when the tick that computes
+// ends, as if they had been typed after it.
+std::string KeysWhileComputing;
+// Stores a key code, at most 255 of them; while long work handles events, aside until
+// its tick ends.
+void BufferKey(char Code) {
+    if (KeyBuffer.size() + KeysWhileComputing.size() >= 255) return;
+    (HandlingEventsWhileComputing ? KeysWhileComputing : KeyBuffer).push_back(Code);
+}
+
+// How often long work handles the window's events.
+constexpr std::chrono::milliseconds EventsWhileComputingInterval{20};
 
 // Shows an error that ended a tick. A report is modal and ticks go on while it is open;
 // a tick failing again meanwhile is not stacked on top of it.
@@ -221,6 +239,15 @@ void TGrundfenster::OnCreate() {
 }
 
 void TGrundfenster::OnTimer() {
+    // A tick while long work handles events only shows the surface; the work's own tick
+    // steps on when it is done.
+    if (HandlingEventsWhileComputing) {
+        if (DrawingSurface.Generation != ShownGeneration) {
+            ShownGeneration = DrawingSurface.Generation;
+            update();
+        }
+        return;
+    }
     std::string Caption = ProgramTitle;
     if (!StatusText.empty()) Caption += ": " + StatusText;
     const QString CaptionText = FromCp1252(Caption);
@@ -243,6 +270,10 @@ void TGrundfenster::OnTimer() {
     }
     WhileWaiting.stop();
     --TickDepth;
+    if (TickDepth == 0 && !KeysWhileComputing.empty()) {
+        KeyBuffer += KeysWhileComputing;
+        KeysWhileComputing.clear();
+    }
 
     if (DrawingSurface.Generation != ShownGeneration) {
         ShownGeneration = DrawingSurface.Generation;
@@ -307,13 +338,13 @@ void TGrundfenster::OnKeyDown(int Key, bool Shift, bool Ctrl, bool Alt) {
                 break;
         }
     }
-    if (Code != 0 && KeyBuffer.size() < 255) KeyBuffer.push_back(char(Code));
+    if (Code != 0) BufferKey(char(Code));
 }
 
 void TGrundfenster::OnKeyPressed(char& Key) {
     // Enter is stored as 23, so that 13 always means cursor left.
     if (Key == '\r') Key = 23;
-    if (KeyBuffer.size() < 255) KeyBuffer.push_back(Key);
+    BufferKey(Key);
 }
 
 void TGrundfenster::OnMouseDown() {}
@@ -339,6 +370,11 @@ void TGrundfenster::keyPressEvent(QKeyEvent* Event) {
     const bool Alt = Modifiers.testFlag(Qt::AltModifier);
     const int Key = VirtualKeyOf(Event->key());
 
+    if (HandlingEventsWhileComputing && Key == 27) {
+        EscapeWhileComputing = true;
+        Event->accept();
+        return;
+    }
     OnKeyDown(Key, Shift, Ctrl, Alt);
     if (EndsProgram(Key, Shift, Ctrl, Alt)) return;  // no character step after Ctrl+C
     for (char Character : CharactersOf(*Event, Key, Ctrl, Alt))
@@ -364,4 +400,22 @@ bool MainWindowActive() {
 
 void ShowSurfaceNow() {
     if (Grundfenster != nullptr && Grundfenster->isVisible()) Grundfenster->repaint();
+}
+
+bool HandleEventsWhileComputing() {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point LastHandled;
+    if (HandlingEventsWhileComputing || Grundfenster == nullptr || !Grundfenster->isVisible())
+        return false;
+    const Clock::time_point Now = Clock::now();
+    if (Now - LastHandled < EventsWhileComputingInterval) return false;
+    HandlingEventsWhileComputing = true;
+    EscapeWhileComputing = false;
+    struct Reset {
+        ~Reset() { HandlingEventsWhileComputing = false; }
+    } ResetOnExit;
+    if (DrawingSurface.Generation != ShownGeneration) Grundfenster->update();
+    QApplication::processEvents(QEventLoop::AllEvents);
+    LastHandled = Clock::now();
+    return EscapeWhileComputing;
 }

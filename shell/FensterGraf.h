@@ -80,6 +80,15 @@ bool MainWindowActive();
 // progress during long drawings).
 void ShowSurfaceNow();
 
+// Long work on the main thread (the scene's set-up, its exact image) calls this between
+// its rays. At most every few milliseconds it handles the window's pending events: the
+// window is repainted, Ctrl+C ends the program at once, and other keys join the keyboard
+// buffer when the computing tick ends, as if typed after it; the timer's ticks meanwhile
+// do not step. True when Esc was pressed
+// meanwhile: the work is to be abandoned (that Esc is not buffered). Without a shown
+// main window it does nothing and returns false.
+bool HandleEventsWhileComputing();
+
 // Ends the program at once (Ctrl+C, the dialog's cancel button). Tests replace it.
 extern std::function<void()> EndProgram;
 // Shows an error that ended the work of an event. Tests replace it.

@@ -62,6 +62,9 @@ protected:
         OpenGraphics("Courier", 10, 0);
         StartRoutine = SceneStart;
         StepRoutine = SceneStep;
+        SavedHooks = SceneHooks;
+        SceneHooks.ExactSunProgress = ShowSurfaceNow;
+        SceneHooks.AbandonRequested = HandleEventsWhileComputing;
         Grundfenster->showFullScreen();
 
         AnswerTimer.setInterval(5);
@@ -73,6 +76,7 @@ protected:
         AnswerTimer.stop();
         StartRoutine = NoRoutine;
         StepRoutine = NoRoutine;
+        SceneHooks = SavedHooks;
         delete EingabeDialog;
         EingabeDialog = nullptr;
         delete Grundfenster;
@@ -189,6 +193,7 @@ private:
     QTimer AnswerTimer;
     std::deque<std::optional<std::string>> Answers;
     bool Answering = false;
+    TSceneHooks SavedHooks;
     std::function<void()> SavedEndProgram;
     std::function<void(const std::string&)> SavedReportError;
 };

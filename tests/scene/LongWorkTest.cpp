@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Long computations driven as a user drives them, on a 1920 x 1080 screen: while the set-up
+// or the exact image computes, the window shows that it is working, Ctrl+C ends the program
+// and Esc asks the numbers anew, each within a fraction of a second; other keys wait in
+// the keyboard buffer. The computations are stopped long before they would end.
+#include "EndToEndHarness.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::nullopt;
+
+// The answers of a first start at the sea with the default questions and these numbers
+// (earth radius, temperature, pressure, height, sun, wave slope, focal length).
+std::vector<std::optional<std::string>> FirstStart(
+    std::vector<std::optional<std::string>> Numbers) {
+    std::vector<std::optional<std::string>> Answers(5, nullopt);
+    Answers.insert(Answers.end(), Numbers.begin(), Numbers.end());
+    return Answers;
+}
+
+// A huge, hot earth seen through a long lens, the sun at the horizon: its set-up alone
+// takes minutes, the exact image its picture then draws far longer.
+const std::vector<std::optional<std::string>> HugeHotEarth = {"953872", "8951",  nullopt, nullopt,
+                                                              "0",      nullopt, "100000"};
+// The default scene, quickly drawn.
+const std::vector<std::optional<std::string>> DefaultNumbers = {"6370", "0",     nullopt, nullopt,
+                                                                "0.2",  nullopt, "200"};
+
+const std::vector<std::string> HugeHotEarthAsTyped = {"953872", "8951", "1013",  "2",
+                                                      "0",      "5",    "100000"};
+
+bool HasNonWhitePixel(const QImage& Image) {
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            if (Image.pixel(X, Y) != qRgb(255, 255, 255)) return true;
+    return false;
+}
+
+// Counts the main window's paint events.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) ++Paints;
+        return false;
+    }
+};
+
+// A key pressed and released in the main window, posted as the window system posts it:
+// from any thread, taken whenever the program next handles its events.
+void PostKey(int QtKey, Qt::KeyboardModifiers Modifiers, const QString& Text) {
+    QCoreApplication::postEvent(Grundfenster,
+                                new QKeyEvent(QEvent::KeyPress, QtKey, Modifiers, Text));
+    QCoreApplication::postEvent(Grundfenster,
+                                new QKeyEvent(QEvent::KeyRelease, QtKey, Modifiers, Text));
+}
+
+long long MsBetween(Clock::time_point From, Clock::time_point To) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(To - From).count();
+}
+
+class LongWork : public EndToEndTest {
+protected:
+    void SetUp() override {
+        EndToEndTest::SetUp();
+        // The full-screen surface of a 1920 x 1080 screen, as the main routine gets it there.
+        CreateDrawingSurface(1920, 1080);
+        OpenGraphics("Courier", 10, 0);
+        SavedThreads = TracingThreads;
+        TracingThreads = 2;
+        // The computation's questions to the shell, timed here; the shell answers them.
+        SceneHooks.AbandonRequested = [this] {
+            if (ComputingSince.load() == 0)
+                ComputingSince = Clock::now().time_since_epoch().count();
+            // A computation that was not stopped ends the test's wait soon all the same.
+            const bool Abandoned = HandleEventsWhileComputing() || ComputedMs() > 15000;
+            if (Abandoned) {
+                BufferedWhenAbandoned = KeyBuffer;
+                AbandonedInExactImage = StartDone && SceneRun.ExactShapeDrawn;
+            }
+            return Abandoned;
+        };
+        EndProgram = [this] {
+            ++EndProgramCalls;
+            EndedAt = Clock::now();
+        };
+        Grundfenster->installEventFilter(&Painted);
+        QObject::connect(&Watch, &QTimer::timeout, [this] {
+            if (OnTime && ComputedMs() >= OnTimeMs) {
+                const std::function<void()> Now = std::move(OnTime);
+                OnTime = nullptr;
+                Now();
+            }
+        });
+        Watch.start(5);
+    }
+    void TearDown() override {
+        StopTyping = true;
+        if (Typist.joinable()) Typist.join();
+        Watch.stop();
+        Grundfenster->removeEventFilter(&Painted);
+        TracingThreads = SavedThreads;
+        EndToEndTest::TearDown();
+    }
+
+    // Milliseconds the computation has run (0 before it has begun).
+    long long ComputedMs() const {
+        const Clock::rep Since = ComputingSince.load();
+        if (Since == 0) return 0;
+        return MsBetween(Clock::time_point(Clock::duration(Since)), Clock::now());
+    }
+
+    // Calls Act on the main thread, in the events the computation handles, once it has run
+    // for Ms milliseconds.
+    void WhenComputedFor(long long Ms, const std::function<void()>& Act) {
+        OnTime = Act;
+        OnTimeMs = Ms;
+    }
+
+    // Types from another thread, as a user does: Ctrl+C and "d" once the computation has
+    // run for CtrlCMs (0: no Ctrl+C), then Esc at EscapeMs; the moments are recorded.
+    void TypeWhileComputing(long long CtrlCMs, long long EscapeMs) {
+        Typist = std::thread([this, CtrlCMs, EscapeMs] {
+            const auto WaitFor = [this](long long Ms) {
+                for (int i = 0; i < 60000 && !StopTyping; ++i) {
+                    if (ComputedMs() >= Ms) return true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                return false;
+            };
+            if (CtrlCMs > 0) {
+                if (!WaitFor(CtrlCMs)) return;
+                CtrlCSent = Clock::now();
+                PostKey(Qt::Key_C, Qt::ControlModifier, "\x03");
+                PostKey(Qt::Key_D, Qt::NoModifier, "d");
+            }
+            if (!WaitFor(EscapeMs)) return;
+            EscapeSent = Clock::now();
+            PostKey(Qt::Key_Escape, Qt::NoModifier, "\x1B");
+        });
+    }
+
+    // The questions asked so far of the earth radius.
+    int EarthRadiusQuestions() const {
+        int Count = 0;
+        for (const TAsked& Question : Asked)
+            Count += Question.Prompt == "Erdradius in km";
+        return Count;
+    }
+
+    // Runs the message loop until the numbers have been asked anew and the next picture is
+    // drawn with every key taken; AskedAnew is when the dialogue came back.
+    bool PumpUntilAskedAnewAndDrawn() {
+        return PumpUntil([this] {
+            if (!AskedAnew && EarthRadiusQuestions() == 2) AskedAnew = Clock::now();
+            return AskedAnew && StartDone && !SceneRun.Aborted && SceneRun.SceneDrawn &&
+                   KeyBuffer.empty();
+        });
+    }
+
+    std::atomic<Clock::rep> ComputingSince{0};
+    std::optional<Clock::time_point> EndedAt, AskedAnew;
+    Clock::time_point CtrlCSent, EscapeSent;
+    std::string BufferedWhenAbandoned;
+    bool AbandonedInExactImage = false;
+    TPaintCounter Painted;
+
+private:
+    int SavedThreads = 0;
+    QTimer Watch;
+    std::function<void()> OnTime;
+    long long OnTimeMs = 0;
+    std::thread Typist;
+    std::atomic<bool> StopTyping{false};
+};
+
+// The 25-minute start of a huge, hot earth: after the last answer the screen shows the
+// set-up's progress, Ctrl+C is honoured at once, a key typed meanwhile waits in the buffer,
+// and Esc brings back the dialogue with the numbers as typed; the next scene is drawn and
+// then takes the waiting key.
+TEST_F(LongWork, TheSetUpShowsProgressEndsOnCtrlCAndAsksAnewOnEsc) {
+    WillAnswer(FirstStart(HugeHotEarth));
+    WillAnswer(DefaultNumbers);
+    QImage EarlyLine, LateLine;
+    int EarlyPaints = 0;
+    WhenComputedFor(500, [&] {
+        EarlyLine = DrawingSurface.Image.copy(0, 1050, 1920, 30);
+        EarlyPaints = Painted.Paints;
+        WhenComputedFor(900, [&] { LateLine = DrawingSurface.Image.copy(0, 1050, 1920, 30); });
+    });
+    TypeWhileComputing(1000, 1400);
+    ASSERT_TRUE(PumpUntilAskedAnewAndDrawn());
+
+    // Progress: a line at the bottom that changes as rows are traced, and the window
+    // repainted while the set-up computes.
+    EXPECT_TRUE(HasNonWhitePixel(EarlyLine)) << "no progress line after 0.5 s";
+    EXPECT_TRUE(EarlyLine != LateLine) << "the progress line does not change";
+    EXPECT_GT(Painted.Paints, EarlyPaints) << "the window was not repainted";
+
+    // Ctrl+C ends the program within a fraction of a second (the test's EndProgram lets
+    // it go on); the key "d" typed with it waits: it is not taken while the set-up
+    // computes.
+    ASSERT_EQ(EndProgramCalls, 1);
+    EndProgramCalls = 0;
+    ASSERT_TRUE(EndedAt.has_value());
+    EXPECT_LT(MsBetween(CtrlCSent, *EndedAt), 500);
+    EXPECT_EQ(BufferedWhenAbandoned, "");
+
+    // Esc: the set-up, minutes from its end, is abandoned within a fraction of a second
+    // and the numbers are asked anew as typed.
+    ASSERT_TRUE(AskedAnew.has_value());
+    EXPECT_LT(MsBetween(EscapeSent, *AskedAnew), 500);
+    std::vector<std::string> OfferedAnew;
+    for (std::size_t i = 12; i < Asked.size(); ++i)
+        OfferedAnew.push_back(Asked[i].Offered);
+    EXPECT_EQ(OfferedAnew, HugeHotEarthAsTyped);
+
+    EXPECT_FALSE(AbandonedInExactImage);
+
+    // The default scene, then the waiting "d" logged its line.
+    EXPECT_EQ(SceneInputs.EarthRadiusText, "6370");
+    EXPECT_TRUE(SunSearch.SunVisible);
+    const std::string Log = ReadFile(DataLogName);
+    EXPECT_NE(Log.find(" inhomogen      6370"), std::string::npos) << Log;
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+// The exact image, on key "g" or drawn by the picture itself for a sun whose lower limb
+// is below the horizon: each takes many seconds on two threads.
+struct TExactImageCase {
+    const char* Name;
+    std::vector<std::optional<std::string>> Numbers;
+    std::vector<std::string> AsTyped;
+    bool PressG;
+};
+void PrintTo(const TExactImageCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class LongExactImage : public LongWork, public testing::WithParamInterface<TExactImageCase> {};
+
+TEST_P(LongExactImage, EndsOnCtrlCAndAsksAnewOnEsc) {
+    const TExactImageCase& Case = GetParam();
+    WillAnswer(FirstStart(Case.Numbers));
+    WillAnswer(DefaultNumbers);
+    if (Case.PressG) {
+        ASSERT_TRUE(PumpUntil([] { return StartDone && SceneRun.SceneDrawn; }));
+        ASSERT_FALSE(SceneRun.ExactShapeDrawn);
+        ComputingSince = 0;
+        PostKey(Qt::Key_G, Qt::NoModifier, "g");
+    }
+    // The set-up takes well under 0.5 s; Ctrl+C and Esc come while the exact image computes.
+    TypeWhileComputing(700, 1000);
+    ASSERT_TRUE(PumpUntilAskedAnewAndDrawn());
+
+    EXPECT_TRUE(AbandonedInExactImage);
+    ASSERT_EQ(EndProgramCalls, 1);
+    EndProgramCalls = 0;
+    ASSERT_TRUE(EndedAt.has_value());
+    EXPECT_LT(MsBetween(CtrlCSent, *EndedAt), 500);
+    ASSERT_TRUE(AskedAnew.has_value());
+    EXPECT_LT(MsBetween(EscapeSent, *AskedAnew), 500);
+    std::vector<std::string> OfferedAnew;
+    for (std::size_t i = 12; i < Asked.size(); ++i)
+        OfferedAnew.push_back(Asked[i].Offered);
+    EXPECT_EQ(OfferedAnew, Case.AsTyped);
+    // The "d" typed meanwhile was taken after the restart.
+    EXPECT_NE(ReadFile(DataLogName).find(" inhomogen      6370"), std::string::npos);
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, LongExactImage,
+    testing::Values(TExactImageCase{"KeyG",
+                                    {nullopt, nullopt, nullopt, nullopt, "0", nullopt, "1000"},
+                                    {"6370", "0", "1013", "2", "0", "5", "1000"},
+                                    true},
+                    TExactImageCase{"DrawnByThePicture",
+                                    {nullopt, nullopt, nullopt, nullopt, "-0.4", nullopt, "2000"},
+                                    {"6370", "0", "1013", "2", "-0.4", "5", "2000"},
+                                    false}),
+    [](const testing::TestParamInfo<TExactImageCase>& Info) { return Info.param.Name; });
+
+}  // namespace
