@@ -417,5 +417,6 @@ bool HandleEventsWhileComputing() {
     if (DrawingSurface.Generation != ShownGeneration) Grundfenster->update();
     QApplication::processEvents(QEventLoop::AllEvents);
     LastHandled = Clock::now();
-    return EscapeWhileComputing;
+    // A window closed meanwhile ends the work too: the program ends when the tick is done.
+    return EscapeWhileComputing || !Grundfenster->isVisible();
 }

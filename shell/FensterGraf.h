@@ -85,8 +85,8 @@ void ShowSurfaceNow();
 // window is repainted, Ctrl+C ends the program at once, and other keys join the keyboard
 // buffer when the computing tick ends, as if typed after it; the timer's ticks meanwhile
 // do not step. True when Esc was pressed
-// meanwhile: the work is to be abandoned (that Esc is not buffered). Without a shown
-// main window it does nothing and returns false.
+// meanwhile (that Esc is not buffered) or the window was closed: the work is to be
+// abandoned. Without a shown main window it does nothing and returns false.
 bool HandleEventsWhileComputing();
 
 // Ends the program at once (Ctrl+C, the dialog's cancel button). Tests replace it.

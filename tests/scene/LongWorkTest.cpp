@@ -243,6 +243,21 @@ TEST_F(LongWork, TheSetUpShowsProgressEndsOnCtrlCAndAsksAnewOnEsc) {
     EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
+// A window closed while the set-up computes (the window manager's close) ends the set-up
+// too, so that the program ends instead of computing on for minutes without a window.
+TEST_F(LongWork, ClosingTheWindowEndsTheSetUp) {
+    WillAnswer(FirstStart(HugeHotEarth));
+    std::optional<Clock::time_point> Closed;
+    WhenComputedFor(500, [&] {
+        Closed = Clock::now();
+        Grundfenster->close();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return Closed && SceneRun.Aborted; }, 20000));
+    EXPECT_LT(MsBetween(*Closed, Clock::now()), 1000);
+    EXPECT_FALSE(StartDone);
+    EXPECT_EQ(EarthRadiusQuestions(), 1) << "no new start without a window";
+}
+
 // The exact image, on key "g" or drawn by the picture itself for a sun whose lower limb
 // is below the horizon: each takes many seconds on two threads.
 struct TExactImageCase {
