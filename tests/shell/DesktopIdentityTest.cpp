@@ -28,10 +28,15 @@ QString ReadText(const QString& Name) {
 // The keys of the desktop entry's [Desktop Entry] group.
 std::map<QString, QString> DesktopEntry() {
     std::map<QString, QString> Keys;
+    QString Group;
     for (const QString& Line :
-         ReadText(SUNSET_SOURCE_DIR "/data/" + AppId + ".desktop").split('\n'))
+         ReadText(SUNSET_SOURCE_DIR "/data/" + AppId + ".desktop").split('\n')) {
+        if (Line.startsWith('[')) Group = Line;
+        // The actions' groups that follow have keys of the same names.
+        if (Group != "[Desktop Entry]") continue;
         if (const qsizetype Equals = Line.indexOf('='); Equals > 0)
             Keys[Line.left(Equals)] = Line.mid(Equals + 1);
+    }
     return Keys;
 }
 
