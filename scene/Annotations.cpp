@@ -101,9 +101,13 @@ void DrawAnnotations() {
     OutTextXY(E, View.HorizonRow, " Horizont ", View.SurfaceColour);
     if (SunSearch.SunVisible) OutTextXY(E, SunSearch.SunUpperRow, "Sonne ", View.SunColour);
     if (SunSearch.SunVisible && Scene.DirectReflexMode) {
+        // Below the reflection: in a profile scene the traced one, which a mirage below the
+        // horizon moves away from the mirror image of the sun's upper edge.
+        const int Row = SceneProfile.Active ? SceneProfile.BelowReflexRow
+                                            : MirrorPixel(View.HorizonRow, SunSearch.SunUpperRow);
         SetTextAlign(2, 0);
-        OutTextXY(E, MirrorPixel(View.HorizonRow, SunSearch.SunUpperRow), " Sonnenreflex ",
-                  View.ReflexColour);
+        if (!SceneProfile.Active || Row >= 0)
+            OutTextXY(E, Row, " Sonnenreflex ", View.ReflexColour);
     }
 
     // The input parameters in the nine lines above row E, and the key help.

@@ -111,6 +111,9 @@ struct TSceneProfile {
     std::vector<TProfileRow> Rows;                   // the picture's rows from ViewTop down
     Extended Dip = 0;                                // rad, the dip of the horizon
     int SunPieces = 0;  // separate images of the sun in the picture (its reflection not counted)
+    // The row below the sun's traced reflection in the centre column, where its label goes
+    // (as the models' label goes below their mirror image); -1: no reflection in the picture.
+    int BelowReflexRow = -1;
 };
 extern TSceneProfile SceneProfile;
 

@@ -117,6 +117,11 @@ void SetUpProfileScene() {
     const TProfileSun Sun{Scene.SunAltitude, View.SunRadiusAngle};
     FindProfileSun(Rows, View.ViewTop, View.HorizonRow, Sun, SunSearch);
     SceneProfile.SunPieces = CountSunPieces(Rows, View.CentreColumn, Sun);
+    SceneProfile.BelowReflexRow = -1;
+    for (std::size_t i = 0; i < SceneProfile.Rows.size(); ++i)
+        if (ProfileColumnKind(SceneProfile.Rows[i], WorldWindow, View.CentreColumn,
+                              View.CentreColumn, Sun) == TPixelKind::SunInSea)
+            SceneProfile.BelowReflexRow = View.ViewTop + int(i) + 1;
     // With --farbe echt: the picture in computed colours, traced band by band.
     SetUpSceneColours();
 }

@@ -203,6 +203,36 @@ TEST(ProfileScene, TheDuctShowsTheSunMoreThanADegreeBelowTheHorizon) {
     }
 }
 
+TEST(ProfileScene, TheReflexLabelStandsBelowTheTracedReflection) {
+    // The label follows the traced reflection: over the warm sea the inverted image below the
+    // horizon moves the reflection up, far from the mirror image of the sun's upper edge.
+    using I = TSceneInputs;
+    for (const char* Profile : {"warmes-meer", "standard"}) {
+        SCOPED_TRACE(Profile);
+        SetUpProfileSceneWith(
+            Profile,
+            InputsWith({{&I::SunAltitudeText, "-0.3"}, {&I::FocalLengthText, "500"}}, 'j', 'n'));
+        DrawScene();
+        int Below = -1;
+        for (int Y = 0; Y < View.ViewBottom; ++Y)
+            if (picture_test::PixelIs(View.CentreColumn, Y, View.ReflexColour)) Below = Y + 1;
+        ASSERT_GT(Below, View.HorizonRow);
+        EXPECT_EQ(SceneProfile.BelowReflexRow, Below);
+        // The label's letters in the reflex colour, on its row at the picture's right edge.
+        const int E = View.ViewBottom, Width = 14 * CharWidth;
+        EXPECT_GT(picture_test::CountPixels(E - Width, Below - CharHeight, E - 1, Below,
+                                            View.ReflexColour),
+                  0);
+        const int Mirror = MirrorPixel(View.HorizonRow, SunSearch.SunUpperRow);
+        if (std::string(Profile) == "warmes-meer") {
+            EXPECT_LT(Below, Mirror - 2 * CharHeight) << "the mirage lies between";
+            EXPECT_EQ(picture_test::CountPixels(E - Width, Mirror - CharHeight, E - 1, Mirror,
+                                                View.ReflexColour),
+                      0);
+        }
+    }
+}
+
 // Differing pixels of two pictures in the rows FirstRow..LastRow of the picture, those that
 // the other picture has within one row above or below in the same column not counted.
 struct TComparison {
