@@ -56,25 +56,34 @@ void TraceProfileRow(const TProfileSetting& Setting, Extended Elevation, TProfil
 }
 
 void TraceProfileRows(const TProfileSetting& Setting, const TWorldWindow& Window, int FirstRow,
-                      int LastRow, std::vector<TProfileRow>& Rows) {
+                      int LastRow, std::vector<TProfileRow>& Rows, TTraceControl* Control) {
     Rows.assign(LastRow >= FirstRow ? std::size_t(LastRow - FirstRow) + 1 : 0, TProfileRow());
     // Each thread takes the next row nobody has taken; a row is written by its thread only.
     std::atomic<std::size_t> Next{0};
-    const auto TraceRemaining = [&] {
-        for (std::size_t i; (i = Next.fetch_add(1, std::memory_order_relaxed)) < Rows.size();)
+    const auto TraceRemaining = [&](TTraceControl* Asked) {
+        for (std::size_t i; (i = Next.fetch_add(1, std::memory_order_relaxed)) < Rows.size();) {
             TraceProfileRow(Setting, PixelToWorldY(Window, FirstRow + int(i)), Rows[i]);
+            AfterTracedRow(Asked);
+        }
     };
     const std::size_t Threads =
         std::min<std::size_t>(std::size_t(TracingThreadCount()), Rows.size());
     std::vector<std::thread> Pool;
     for (std::size_t i = 1; i < Threads; ++i) {
         try {
-            Pool.emplace_back(TraceRemaining);
+            Pool.emplace_back(TraceRemaining, nullptr);
         } catch (const std::system_error&) {
             break;  // no more threads to be had: the others share the rows
         }
     }
-    TraceRemaining();
+    try {
+        TraceRemaining(Control);
+    } catch (...) {
+        Next.store(Rows.size());
+        for (std::thread& Thread : Pool)
+            Thread.join();
+        throw;
+    }
     for (std::thread& Thread : Pool)
         Thread.join();
 }
@@ -140,6 +149,7 @@ const TProfileRow& ProfileRowAt(TProfileRows& Rows, int Row) {
     if (Found != Rows.Beyond.end()) return Found->second;
     TProfileRow& Traced = Rows.Beyond[Row];
     TraceProfileRow(Rows.Setting, PixelToWorldY(Rows.Window, Row), Traced);
+    AfterTracedRow(Rows.Control);
     return Traced;
 }
 

@@ -18,6 +18,7 @@
 
 #include "optics/ProfileTrace.h"
 #include "optics/Searches.h"
+#include "optics/TraceControl.h"
 #include "optics/WorldWindow.h"
 
 #include <map>
@@ -42,9 +43,12 @@ struct TProfileRow {
 void TraceProfileRow(const TProfileSetting& Setting, Extended Elevation, TProfileRow& Row);
 // The rows FirstRow..LastRow of Window (Rows[i] is row FirstRow + i, its elevation
 // PixelToWorldY), spread over TracingThreadCount() threads: each row is traced on its own,
-// so the rows are the same to the bit on any number of threads.
+// so the rows are the same to the bit on any number of threads. With a Control, each row of
+// the calling thread is counted there and may abandon the work (TTraceAbandoned; the other
+// threads stop after their row).
 void TraceProfileRows(const TProfileSetting& Setting, const TWorldWindow& Window, int FirstRow,
-                      int LastRow, std::vector<TProfileRow>& Rows);
+                      int LastRow, std::vector<TProfileRow>& Rows,
+                      TTraceControl* Control = nullptr);
 
 // The sun: geometric altitude of its centre and its angular radius (rad).
 struct TProfileSun {
@@ -96,6 +100,8 @@ struct TProfileRows {
     int FirstRow;
     const std::vector<TProfileRow>& Rows;
     std::map<int, TProfileRow> Beyond;
+    // Counts each row traced beyond the picture and may abandon the search; none: nullptr.
+    TTraceControl* Control = nullptr;
 };
 // Row of the picture, traced now when it lies beyond the traced rows.
 const TProfileRow& ProfileRowAt(TProfileRows& Rows, int Row);

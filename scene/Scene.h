@@ -232,8 +232,9 @@ bool LoadChosenProfile(std::string& Utf8Message);
 void ApplyProfileDefaults(TSceneInputs& Inputs, bool Temperature = true, bool Height = true);
 // Steps 10 and 11 of SetUpScene for a profile scene: the air derived from the profile for
 // the typed surface values, the dip (the horizon row), the rows traced, the total-reflection
-// limit, the sun's uppermost image and its pieces.
-void SetUpProfileScene();
+// limit, the sun's uppermost image and its pieces. A Control counts the traced rows and may
+// abandon the set-up (TTraceAbandoned) as it does the models' searches.
+void SetUpProfileScene(TTraceControl* Control = nullptr);
 // The picture of a profile scene: every row's sight, the glitter path, the sun's images
 // and (with the direct reflection) its reflection.
 void DrawProfilePicture();

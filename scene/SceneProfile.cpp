@@ -80,7 +80,7 @@ void ApplyProfileDefaults(TSceneInputs& Inputs, bool Temperature, bool Height) {
         Inputs.ObserverHeightText = DefaultText(Profile.ObserverHeight);
 }
 
-void SetUpProfileScene() {
+void SetUpProfileScene(TTraceControl* Control) {
     // The profile shifted to the typed surface temperature, with the typed surface pressure.
     auto Setting = std::make_shared<TProfileSetting>();
     try {
@@ -111,11 +111,16 @@ void SetUpProfileScene() {
 
     // One ray per row of the picture; the searches read them. The picture is filled as the
     // background of the models fills it: its last row and column stay white.
-    TraceProfileRows(*Setting, WorldWindow, View.ViewTop, View.ViewBottom - 1, SceneProfile.Rows);
+    TraceProfileRows(*Setting, WorldWindow, View.ViewTop, View.ViewBottom - 1, SceneProfile.Rows,
+                     Control);
     TProfileRows Rows(*Setting, WorldWindow, View.ViewTop, SceneProfile.Rows);
-    FindProfileTotalReflection(Rows, SunSearch);
+    Rows.Control = Control;
+    // In a copy, so that a set-up abandoned by the user leaves the last results.
+    TSunSearch Found = SunSearch;
+    FindProfileTotalReflection(Rows, Found);
     const TProfileSun Sun{Scene.SunAltitude, View.SunRadiusAngle};
-    FindProfileSun(Rows, View.ViewTop, View.HorizonRow, Sun, SunSearch);
+    FindProfileSun(Rows, View.ViewTop, View.HorizonRow, Sun, Found);
+    SunSearch = Found;
     SceneProfile.SunPieces = CountSunPieces(Rows, View.CentreColumn, Sun);
     SceneProfile.BelowReflexRow = -1;
     for (std::size_t i = 0; i < SceneProfile.Rows.size(); ++i)

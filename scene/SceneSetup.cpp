@@ -118,10 +118,10 @@ void SetUpScene() {
     // 10., 11. The apparent horizon, then the sun's edges from the top row down; in a
     //     profile scene from the rows traced through the profile. The searches search in
     //     a copy, so that a set-up abandoned by the user leaves the last results.
+    TTraceControl Control = SetUpControl(Clock::now());
     if (SceneProfile.Active) {
-        SetUpProfileScene();
+        SetUpProfileScene(&Control);
     } else {
-        TTraceControl Control = SetUpControl(Clock::now());
         TSunSearch Found = SunSearch;
         FindApparentHorizon(Atmosphere, WorldWindow, Found, &Control);
         FindSunLimbs(Atmosphere, WorldWindow, 0, Scene.SunAltitude, View.SunRadiusAngle, Found,

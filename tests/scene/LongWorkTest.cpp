@@ -2,7 +2,8 @@
 // Long computations driven as a user drives them, on a 1920 x 1080 screen: while the set-up
 // or the exact image computes, the window shows that it is working, Ctrl+C ends the program
 // and Esc asks the numbers anew, each within a fraction of a second; other keys wait in
-// the keyboard buffer. The computations are stopped long before they would end.
+// the keyboard buffer. The computations are stopped long before they would end. And the
+// set-up asked as the shell asks it, the same to the bit unless it is abandoned.
 #include "EndToEndHarness.h"
 
 #include <QElapsedTimer>
@@ -312,5 +313,94 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"6370", "0", "1013", "2", "-0.4", "5", "2000"},
                                     false}),
     [](const testing::TestParamInfo<TExactImageCase>& Info) { return Info.param.Name; });
+
+// The set-up asked as the shell asks it, for the models and for a profile: a question that
+// is never answered with "abandon" leaves every result as without it, to the bit; one that
+// abandons after a few rows ends the set-up with TTraceAbandoned and leaves the searches'
+// results of the scene before.
+struct TSetUpCase {
+    const char* Name;
+    const char* Profile;  // nullptr: the barometric model
+    const char* SunAltitude;
+    const char* FocalLength;
+};
+void PrintTo(const TSetUpCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class AbandonedSetUp : public testing::TestWithParam<TSetUpCase> {
+protected:
+    void TearDown() override {
+        SceneHooks.AbandonRequested = nullptr;
+        ResetProgramState();
+    }
+    // A start in the case's atmosphere on a 1920 x 1080 surface, the sun and the lens as
+    // given: its inputs entered, then SetUpScene asking Asked. A first start begins from the
+    // program's start values, a later one from the scene before.
+    static void SetUpWith(const std::function<bool()>& Asked, const char* SunAltitude,
+                          const char* FocalLength, bool First = true) {
+        if (First) ResetProgramState();
+        TSceneInputs Inputs = DefaultSceneInputs();
+        Inputs.SunAltitudeText = SunAltitude;
+        Inputs.FocalLengthText = FocalLength;
+        if (GetParam().Profile != nullptr) {
+            AtmosphereChoice.ProfileName = GetParam().Profile;
+            std::string Message;
+            ASSERT_TRUE(LoadChosenProfile(Message)) << Message;
+        }
+        ReadSceneNumbers(Inputs);
+        ApplySceneInputs(Inputs);
+        SceneHooks.AbandonRequested = Asked;
+        CreateDrawingSurface(1920, 1080);
+        SetUpScene();
+    }
+    static void SetUpTheCase(const std::function<bool()>& Asked, bool First = true) {
+        SetUpWith(Asked, GetParam().SunAltitude, GetParam().FocalLength, First);
+    }
+};
+
+bool SameSearch(const TSunSearch& A, const TSunSearch& B) {
+    return A.TotalReflectionAngle == B.TotalReflectionAngle &&
+           A.TotalReflectionBand == B.TotalReflectionBand && A.SunUpperLimb == B.SunUpperLimb &&
+           A.SunLowerLimb == B.SunLowerLimb && A.ApparentSunAltitude == B.ApparentSunAltitude &&
+           A.Flattening == B.Flattening && A.SunVisible == B.SunVisible &&
+           A.SunUpperRow == B.SunUpperRow && A.SunLowerRow == B.SunLowerRow;
+}
+
+std::string ResultTexts() {
+    return View.RaisingText + "|" + View.FlatteningText + "|" + View.TotalReflectionText;
+}
+
+TEST_P(AbandonedSetUp, GoesOnToTheSameBitsOrLeavesTheLastResults) {
+    SetUpTheCase(nullptr);
+    const TSunSearch Alone = SunSearch;
+    const std::string Texts = ResultTexts();
+    const QImage Surface = DrawingSurface.Image.copy();
+
+    int Questions = 0;
+    SetUpTheCase([&Questions] {
+        ++Questions;
+        return false;
+    });
+    EXPECT_GT(Questions, 3);
+    EXPECT_TRUE(SameSearch(SunSearch, Alone));
+    EXPECT_EQ(ResultTexts(), Texts);
+    EXPECT_TRUE(DrawingSurface.Image == Surface);
+
+    // The scene before: the default sun and lens; then the case, abandoned at the third row.
+    SetUpWith(nullptr, "0.2", "200");
+    const TSunSearch Before = SunSearch;
+    Questions = 0;
+    EXPECT_THROW(SetUpTheCase([&Questions] { return ++Questions == 3; }, false), TTraceAbandoned);
+    EXPECT_EQ(Questions, 3);
+    EXPECT_TRUE(SameSearch(SunSearch, Before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Atmospheres, AbandonedSetUp,
+                         testing::Values(TSetUpCase{"Barometric", nullptr, "0.2", "2000"},
+                                         TSetUpCase{"StandardProfile", "standard", "-0.3", "2000"}),
+                         [](const testing::TestParamInfo<TSetUpCase>& Info) {
+                             return Info.param.Name;
+                         });
 
 }  // namespace
