@@ -8,6 +8,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneColour.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -114,13 +115,21 @@ void DrawAnnotations() {
     SetTextBackground(ColourWhite);
     SetTextAlign(0, 0);
     const std::string Deg = Degree();
-    OutTextXY(E, E - 9 * h, " Eingabeparameter:", ColourBlack);
-    if (SceneColours.Made) OutTextXY(E, E - 8 * h, ColourListingText(), ColourBlack);
-    OutTextXY(E, E - 7 * h,
-              SceneProfile.Active                ? ProfileListingText()
-              : Atmosphere.HomogeneousAtmosphere ? " konstante Dichte"
-                                                 : " barom. Abnahme der Dichte",
-              ColourBlack);
+    // Above the numbers the atmosphere, and above it the computed colours; the last of
+    // these lines on row E - 7h, the heading above them, on row E - 9h or higher.
+    std::vector<std::string> Above;
+    if (SceneColours.Made) Above = ColourListingLines();
+    if (SceneProfile.Active) {
+        const std::vector<std::string> Profile = ProfileListingLines();
+        Above.insert(Above.end(), Profile.begin(), Profile.end());
+    } else {
+        Above.push_back(Atmosphere.HomogeneousAtmosphere ? " konstante Dichte"
+                                                         : " barom. Abnahme der Dichte");
+    }
+    const int Count = static_cast<int>(Above.size());
+    OutTextXY(E, std::min(E - 9 * h, E - (7 + Count) * h), " Eingabeparameter:", ColourBlack);
+    for (int i = 0; i < Count; ++i)
+        OutTextXY(E, E - (6 + Count - i) * h, Above[i], ColourBlack);
     OutTextXY(E, E - 6 * h, " Erdradius  = " + SceneInputs.EarthRadiusText + " km", ColourBlack);
     OutTextXY(E, E - 5 * h, " Temperatur = " + SceneInputs.TemperatureText + Deg + "C",
               ColourBlack);

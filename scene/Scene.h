@@ -241,9 +241,9 @@ void DrawProfilePicture();
 // The rows of the exact image of a profile scene: from the row above the highest to the
 // row below the lowest row with the sun (or its drawn reflection); FirstRow > LastRow: none.
 void ProfileExactRows(int& FirstRow, int& LastRow);
-// The atmosphere's line of the listing (code page 1252): the profile's name, and the
-// wavelength of the index when there is one.
-std::string ProfileListingText();
+// The atmosphere's lines of the listing (code page 1252): the profile's name, and the
+// wavelength of the index when there is one, on a line of its own.
+std::vector<std::string> ProfileListingLines();
 // The name of the profile as the listing and the data log show it (code page 1252): a
 // built-in name, or the file's name without its folder.
 std::string ProfileShownName();

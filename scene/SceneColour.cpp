@@ -116,15 +116,17 @@ std::string ColourChoiceRefusal(bool ProfileChosen) {
     return {};
 }
 
-std::string ColourListingText() {
+std::vector<std::string> ColourListingLines() {
     const std::string Turbidity =
         ColourChoice.TurbidityText.empty() ? std::string("0.05") : ColourChoice.TurbidityText;
-    std::string Text =
-        " Farben berechnet, Tr\xC3\xBC"
-        "bung " +
-        Turbidity;
-    if (ColourChoice.FixedExposure) Text += ", Belichtung " + ColourChoice.ExposureText;
-    return ToCp1252(QString::fromStdString(Text));
+    std::vector<std::string> Lines = {" Farben berechnet",
+                                      ToCp1252(QString::fromStdString(" Tr\xC3\xBC"
+                                                                      "bung = " +
+                                                                      Turbidity))};
+    if (ColourChoice.FixedExposure)
+        Lines.push_back(ToCp1252(
+            QString::fromStdString(" Belichtung = " + ColourChoice.ExposureText + " Blenden")));
+    return Lines;
 }
 
 void SetUpSceneColours() {

@@ -37,8 +37,10 @@ std::vector<TCommandOption> ColourOptions();
 // turbidity or an exposure without --farbe echt, or --farbe echt without a temperature profile
 // (ProfileChosen false); empty when they can.
 std::string ColourChoiceRefusal(bool ProfileChosen);
-// The listing's line of a true-colour scene (code page 1252).
-std::string ColourListingText();
+// The listing's lines of a true-colour scene (code page 1252), each short enough for the
+// listing's column beside a square picture on a 4:3 screen: that the colours are computed,
+// the turbidity, and a fixed exposure when there is one.
+std::vector<std::string> ColourListingLines();
 
 // The end of a profile scene's set-up: with --farbe echt the true-colour picture of its
 // rows and columns (SceneColours), through the profile's air from the observer's height,

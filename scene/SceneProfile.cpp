@@ -181,9 +181,10 @@ std::string ProfileShownName() {
     return ToCp1252(QString::fromStdString(std::filesystem::path(Name).filename().string()));
 }
 
-std::string ProfileListingText() {
-    std::string Text = " Temperaturprofil: " + ProfileShownName();
+std::vector<std::string> ProfileListingLines() {
+    std::vector<std::string> Lines = {" Profil: " + ProfileShownName()};
     if (SceneProfile.Wavelength > 0)
-        Text += ", " + DefaultText(SceneProfile.Wavelength / MetresPerNanometre) + " nm";
-    return Text;
+        Lines.push_back(Cp1252(" Wellenlänge = ") +
+                        DefaultText(SceneProfile.Wavelength / MetresPerNanometre) + " nm");
+    return Lines;
 }

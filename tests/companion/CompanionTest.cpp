@@ -606,8 +606,9 @@ TEST(Companion, TrueColoursAddTheirColumnsAndComputeThePicture) {
         const QImage Drawn = DrawingSurface.Image.copy();
         DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
         EXPECT_TRUE(Drawn == DrawingSurface.Image);
-        EXPECT_EQ(ColourListingText(), Cp1252(i == 0 ? " Farben berechnet, Trübung 0.05"
-                                                     : " Farben berechnet, Trübung 0,2"));
+        EXPECT_EQ(ColourListingLines(),
+                  (std::vector<std::string>{
+                      " Farben berechnet", Cp1252(i == 0 ? " Trübung = 0.05" : " Trübung = 0,2")}));
     }
     EXPECT_GT(Dimming[1], Dimming[0] + 2);
 
@@ -628,10 +629,12 @@ TEST(Companion, TrueColoursAddTheirColumnsAndComputeThePicture) {
         return SceneColours.Image.Picture.ExposureScale;
     };
     EXPECT_EQ(ExposureOf("-0.4", "9"), ExposureOf("0.4", "9"));
+    EXPECT_EQ(ColourListingLines(),
+              (std::vector<std::string>{" Farben berechnet", Cp1252(" Trübung = 0.05"),
+                                        " Belichtung = 9 Blenden"}));
     EXPECT_GT(ExposureOf("-0.4", "sonne"), 2 * ExposureOf("0.4", "sonne"));
-    EXPECT_EQ(ColourListingText(),
-              " Farben berechnet, Tr\xFC"
-              "bung 0.05");
+    EXPECT_EQ(ColourListingLines(),
+              (std::vector<std::string>{" Farben berechnet", Cp1252(" Trübung = 0.05")}));
 
     // --farbe palette is the palette's picture and table, as without the option.
     const auto PictureAndTable = [](std::vector<std::string> Arguments) {

@@ -7,8 +7,10 @@
 #include "DrawingSupport.h"
 #include "EndToEndHarness.h"
 
+#include "graphics/Encoding.h"
 #include "graphics/ModulGraf.h"
 #include "optics/TracingThreads.h"
+#include "scene/SceneColour.h"
 #include "support/ProgramState.h"
 
 #include <QImage>
@@ -184,7 +186,30 @@ TEST(ProfileScene, TheMockMirageSplitsTheSunAndTheListingSaysSo) {
     const QImage Whole = DrawingSurface.Image.copy();
     ExpectListing(Whole, 5 * h - h / 2, 7 * h, {{5 * h, " Kimmtiefe:12.19'", 1, ColourLightRed}});
     ExpectListing(Whole, E - 7 * h - h, E - 6 * h - h - 1,
-                  {{E - 7 * h, " Temperaturprofil: inversion", 0, ColourBlack}});
+                  {{E - 7 * h, " Profil: inversion", 0, ColourBlack}});
+}
+
+TEST(ProfileScene, TheListingGivesTheColoursTheProfileAndTheWavelengthLineByLine) {
+    // Each line short enough for the column beside a square picture on a 4:3 screen; the
+    // heading moves up above them.
+    ResetProgramState();
+    AtmosphereChoice.ProfileName = "standard";
+    AtmosphereChoice.WavelengthText = "590";
+    ASSERT_EQ(WavelengthRefusal("590", AtmosphereChoice.Wavelength), "");
+    ColourChoice.TrueColour = true;
+    std::string Message;
+    ASSERT_TRUE(LoadChosenProfile(Message)) << Message;
+    ApplySceneInputs(InputsWith({}));
+    SetUpSceneOn(1920, 1080);
+    ASSERT_TRUE(SceneColours.Made);
+    DrawScene();
+    const int h = CharHeight, E = View.ViewBottom;
+    ExpectListing(DrawingSurface.Image.copy(), E - 12 * h, E - 7 * h - 1,
+                  {{E - 11 * h, " Eingabeparameter:", 0, ColourBlack},
+                   {E - 10 * h, " Farben berechnet", 0, ColourBlack},
+                   {E - 9 * h, Cp1252(" Trübung = 0.05"), 0, ColourBlack},
+                   {E - 8 * h, " Profil: standard", 0, ColourBlack},
+                   {E - 7 * h, Cp1252(" Wellenlänge = 590 nm"), 0, ColourBlack}});
 }
 
 TEST(ProfileScene, TheDuctShowsTheSunMoreThanADegreeBelowTheHorizon) {
