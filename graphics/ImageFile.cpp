@@ -23,9 +23,39 @@ namespace {
             .toStdString());
 }
 
-// The image file of the surface's rectangle in Format ("BMP", "PNG"), encoded in memory;
-// Name for the messages.
-QByteArray EncodedRegion(const QString& Name, int X1, int Y1, int X2, int Y2, const char* Format) {
+// The picture's pixels as a palette image of its own colours, or a null image when it has
+// more than 256 of them.
+QImage PaletteImage(const QImage& Picture) {
+    QImage Indexed(Picture.size(), QImage::Format_Indexed8);
+    if (Indexed.isNull()) return Indexed;
+    QList<QRgb> Colours;
+    QRgb Last = 0;
+    int LastIndex = -1;
+    for (int Y = 0; Y < Picture.height(); ++Y) {
+        const QRgb* From = reinterpret_cast<const QRgb*>(Picture.constScanLine(Y));
+        uchar* To = Indexed.scanLine(Y);
+        for (int X = 0; X < Picture.width(); ++X) {
+            const QRgb Colour = From[X] | 0xFF000000u;
+            if (LastIndex < 0 || Colour != Last) {
+                LastIndex = int(Colours.indexOf(Colour));
+                if (LastIndex < 0) {
+                    if (Colours.size() == 256) return QImage();
+                    Colours.push_back(Colour);
+                    LastIndex = int(Colours.size()) - 1;
+                }
+                Last = Colour;
+            }
+            To[X] = uchar(LastIndex);
+        }
+    }
+    Indexed.setColorTable(Colours);
+    return Indexed;
+}
+
+}  // namespace
+
+QByteArray EncodedSurfaceRegion(const QString& Name, int X1, int Y1, int X2, int Y2,
+                                const char* Format, int Quality, bool OwnPalette) {
     // Both corners belong to the picture; (X1, Y1) becomes its top-left pixel.
     const std::int64_t Width = std::int64_t(X2) - X1 + 1, Height = std::int64_t(Y2) - Y1 + 1;
     if (Width < 1 || Height < 1 || Width > 32767 || Height > 32767)
@@ -38,14 +68,19 @@ QByteArray EncodedRegion(const QString& Name, int X1, int Y1, int X2, int Y2, co
     const QImage Picture = DrawingSurface.Image.copy(X1, Y1, int(Width), int(Height))
                                .convertToFormat(QImage::Format_RGB32);
     if (Picture.isNull()) FailOnImage(Name, QStringLiteral("zu wenig Speicher für das Bild"));
+    const QImage Indexed = OwnPalette ? PaletteImage(Picture) : QImage();
     QByteArray Bytes;
     QBuffer Encoded(&Bytes);
     Encoded.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&Encoded, Format).write(Picture))
+    QImageWriter Writer(&Encoded, Format);
+    Writer.setQuality(Quality);
+    if (!Writer.write(Indexed.isNull() ? Picture : Indexed))
         FailOnImage(Name, QStringLiteral("das Bild lässt sich nicht ins %1-Format umsetzen")
                               .arg(QString::fromLatin1(Format)));
     return Bytes;
 }
+
+namespace {
 
 // A program text's file name (code page 1252) in the file system's encoding.
 std::string LocalName(const std::string& FileName) {
@@ -59,7 +94,10 @@ void SaveImageRegion(const std::string& FileName, int X1, int Y1, int X2, int Y2
 }
 
 void SaveSurfaceImage(const QString& Name, int X1, int Y1, int X2, int Y2, const char* Format) {
-    const QByteArray Bytes = EncodedRegion(Name, X1, Y1, X2, Y2, Format);
+    WriteImageFile(Name, EncodedSurfaceRegion(Name, X1, Y1, X2, Y2, Format));
+}
+
+void WriteImageFile(const QString& Name, const QByteArray& Bytes) {
     if (const int Error = WriteWholeFile(Name, Bytes))
         FailOnImage(Name, QString::fromStdString(GermanFileReason(Error)));
 }
@@ -69,7 +107,8 @@ void SaveImageRegionAsNew(const std::function<std::string(int)>& NameOf, int& Nu
     auto LocalNameOf = [&NameOf](int N) { return LocalName(NameOf(N)); };
     // The name it will most likely get, for the messages of a failure before the naming.
     Number = FirstAbsentNumber(LocalNameOf, Number);
-    const QByteArray Bytes = EncodedRegion(FromCp1252(NameOf(Number)), X1, Y1, X2, Y2, "BMP");
+    const QByteArray Bytes =
+        EncodedSurfaceRegion(FromCp1252(NameOf(Number)), X1, Y1, X2, Y2, "BMP");
     TSafeFile File;
     int Error = OpenNewSafeFile(LocalNameOf(Number), File);
     if (Error == 0) Error = WriteSafeFile(File, Bytes.constData(), std::size_t(Bytes.size()));

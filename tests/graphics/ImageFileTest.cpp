@@ -92,6 +92,31 @@ TEST_F(ImageFileTest, WholeSurfaceThroughBothForwardingEntryPoints) {
               DrawingSurface.Image);
 }
 
+// PNG in the palette of the picture's own colours (at most 256) keeps every pixel, at a
+// fast level and at the default; with more colours it is written in 32-bit colour.
+TEST_F(ImageFileTest, PngInItsOwnPaletteKeepsEveryPixel) {
+    // 256 colours in stripes, and the fixture's pattern of many more.
+    QImage Few = DrawingSurface.Image.copy();
+    for (int Y = 0; Y < Few.height(); ++Y)
+        for (int X = 0; X < Few.width(); ++X)
+            Few.setPixel(X, Y, qRgb((X + Y) % 256, 255 - (X + Y) % 256, 7));
+    const struct {
+        const char* Name;
+        QImage Picture;
+        bool Palette;
+    } Pictures[] = {{"256 colours", Few, true},
+                    {"more colours", DrawingSurface.Image.copy(), false}};
+    for (const auto& [Name, Picture, Palette] : Pictures)
+        for (const int Quality : {60, -1}) {
+            DrawingSurface.Image = Picture;
+            const QByteArray Bytes =
+                EncodedSurfaceRegion("bild.png", 0, 0, MaxX(), MaxY(), "PNG", Quality, true);
+            const QImage Read = QImage::fromData(Bytes, "PNG");
+            EXPECT_EQ(Read.format() == QImage::Format_Indexed8, Palette) << Name;
+            EXPECT_EQ(Read.convertToFormat(QImage::Format_RGB32), Picture) << Name << Quality;
+        }
+}
+
 TEST_F(ImageFileTest, UnwritableFileIsAProgramErrorNamingTheFile) {
     const std::string Name = Path("fehlt/bild01.bmp");
     try {
