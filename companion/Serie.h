@@ -8,12 +8,14 @@
 //   SerieScenes.cpp    the series of scenes and the run through it
 //   SerieTable.cpp     the CSV table
 //   SeriePictures.cpp  the pictures
+//   SerieWorkers.cpp   the scenes side by side, in worker processes
 #pragma once
 
 #include "scene/SceneInputs.h"
 #include "shell/CommandLine.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,7 @@ struct TSeriesOptions {
     std::string PictureBase;      // picture of each scene as PictureBase001.png ...; empty: none
     std::string ExactBase;        // with the exact sun image ("g"); empty: none
     bool Bitmap = false;          // BMP instead of PNG
+    int Processes = 0;            // scenes computed side by side; 0: one per core
     // The numbers the command line gives (the others keep the dialogue's defaults, or a
     // temperature profile's own).
     std::vector<std::string TSceneInputs::*> Given;
@@ -96,13 +99,68 @@ void PrepareSeriesSurface(int Width, int Height);
 // (ProgramError when refused), ApplySceneInputs, empty result texts, SetUpScene.
 void SetUpSeriesScene(const TSceneInputs& Inputs);
 
-// Computes the whole series: the table, the pictures, a progress line on Progress for
-// more than a few scenes. Throws ProgramError.
+// A picture of a scene, encoded as its file.
+struct TScenePicture {
+    std::string FileName;  // UTF-8
+    std::string Bytes;
+};
+// What one scene of a series gives: its table row, its pictures, and why it failed (it
+// keeps what it gave before).
+struct TSceneOutput {
+    bool HasRow = false;
+    std::string Row;  // with its line end
+    std::vector<TScenePicture> Pictures;
+    std::string Failure;       // German, UTF-8; empty: none
+    bool SceneFailure = true;  // a ProgramError, named with its scene; else another error
+};
+// Sets up scene Number (1-based) of the series and draws and encodes its pictures, on
+// this process's surface (PrepareSeriesSurface).
+TSceneOutput ComputeSeriesScene(const TSeriesOptions& Options, const TSceneInputs& Inputs,
+                                int Number, int Digits);
+
+class TTableOutput;  // SerieScenes.cpp
+// Writes the scenes' outputs in their order: the table (its header at once), the pictures,
+// the progress line on Progress for more than a few scenes. Every write is checked; a
+// failure, and a scene's own, is a ProgramError naming the scene, the file and the reason.
+class TSeriesWriter {
+public:
+    TSeriesWriter(const TSeriesOptions& Options, std::vector<TSceneInputs> Scenes,
+                  std::FILE* Progress);
+    ~TSeriesWriter();
+    // The progress line of the scene Index (0-based) about to be written.
+    void Announce(std::size_t Index) const;
+    void Write(std::size_t Index, const TSceneOutput& Output);
+    // The table gets its name.
+    void Finish();
+
+    const TSeriesOptions& Options;
+    const std::vector<TSceneInputs> Scenes;
+    const int Digits;  // of the pictures' numbers
+
+private:
+    std::FILE* const Progress;  // nullptr: no progress line
+    std::unique_ptr<TTableOutput> Table;
+};
+
+// Computes the whole series in this process, scene after scene: the table, the pictures,
+// a progress line on Progress for more than a few scenes. Throws ProgramError.
 void RunSeries(const TSeriesOptions& Options, std::FILE* Progress);
 
-// Runs the series and reports a failure (German, naming the file or number and the
-// reason) on standard error; the exit code: 0, or 1 after a failure.
-int RunSeriesReporting(const TSeriesOptions& Options);
+// --- the scenes side by side (SerieWorkers.cpp) -------------------------------------
+
+// The worker processes for a series of Scenes scenes: Options.Processes, or one per core
+// this process may run on, and no more than scenes.
+int SeriesProcessCount(const TSeriesOptions& Options, std::size_t Scenes);
+// Computes the whole series as RunSeries does, its scenes in Processes worker processes
+// started now (before any QApplication; Program is argv[0]); writes what they give in the
+// order of the scenes, exactly as RunSeries writes it. Throws ProgramError.
+void RunSeriesInProcesses(const TSeriesOptions& Options, int Processes, std::FILE* Progress,
+                          char* Program);
+
+// Runs the series (with Processes > 1 by RunSeriesInProcesses, else by RunSeries, which
+// needs the QApplication) and reports a failure (German, naming the file or number and
+// the reason) on standard error; the exit code: 0, or 1 after a failure.
+int RunSeriesReporting(const TSeriesOptions& Options, int Processes = 1, char* Program = nullptr);
 
 // --- the table (SerieTable.cpp) -----------------------------------------------------
 
@@ -114,6 +172,9 @@ std::string TableRow(int SceneNumber);
 
 // The picture file of scene Number (1-based) with at least Digits digits.
 std::string FrameFileName(const std::string& Base, int Number, int Digits, bool Bitmap);
-// Saves the whole drawing surface as the program saves its images (PNG, or BMP), its
-// folder created first. FileName in UTF-8.
-void SaveSurface(const std::string& FileName, bool Bitmap);
+// The whole drawing surface encoded as the picture file FileName (UTF-8): BMP as the
+// program saves its images, or PNG at a zlib level chosen for speed.
+std::string EncodedSurface(const std::string& FileName, bool Bitmap);
+// Writes an encoded picture as the program saves its images (complete or not at all), its
+// folder created first.
+void WritePicture(const std::string& FileName, const std::string& Bytes);

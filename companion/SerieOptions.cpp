@@ -55,6 +55,7 @@ namespace {
 constexpr const char* ToolName = "Sonnenuntergang-Serie";
 constexpr int MinSurfaceSize = 100;   // pixels
 constexpr int MaxSurfaceSize = 8192;  // pixels
+constexpr int MaxProcesses = 256;     // worker processes of a series
 
 const TNumberOption& SunAltitudeOption() {
     for (const TNumberOption& Number : NumberOptions)
@@ -157,6 +158,22 @@ std::vector<TCommandOption> SeriesCommandOptions(TSeriesOptions& Result) {
              Result.Bitmap = true;
              return std::string();
          }});
+    Options.push_back({"prozesse", "Zahl",
+                       "so viele Szenen einer Reihe zugleich rechnen, jede in einem eigenen "
+                       "Prozess; 1: eine nach der anderen (Vorgabe: einer je Kern)",
+                       [&Result](const std::string& Value) {
+                           int Count = 0;
+                           const auto Read =
+                               std::from_chars(Value.data(), Value.data() + Value.size(), Count);
+                           if (Read.ec == std::errc() && Read.ptr == Value.data() + Value.size() &&
+                               Count >= 1 && Count <= MaxProcesses) {
+                               Result.Processes = Count;
+                               return std::string();
+                           }
+                           return "Die Zahl der Prozesse fÃ¼r --prozesse muss eine ganze "
+                                  "Zahl von 1 bis " +
+                                  std::to_string(MaxProcesses) + " sein: " + Value;
+                       }});
     return Options;
 }
 

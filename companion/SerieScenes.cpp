@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -123,8 +125,6 @@ void SetUpSeriesScene(const TSceneInputs& Given) {
     SetUpScene();
 }
 
-namespace {
-
 // Where the table goes: a file written safely (complete or not at all, an earlier table
 // kept until then), or standard output. Every write is checked; a failure names the file
 // and the reason.
@@ -165,56 +165,104 @@ private:
     TSafeFile File;
 };
 
-}  // namespace
-
-void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
-    const std::vector<TSceneInputs> Scenes = SeriesScenes(Options);
-    TTableOutput Table(Options.TableFile);
-
-    Table.Write(TableHeader());
-    PrepareSeriesSurface(Options.Width, Options.Height);
-    const int Digits = std::max(3, DigitsOf(Scenes.size()));
-    const bool ShowProgress = Progress != nullptr && Scenes.size() >= std::size_t(ProgressFrom);
-    for (std::size_t i = 0; i < Scenes.size(); ++i) {
-        const int Number = int(i) + 1;
-        if (ShowProgress) {
-            std::string Line =
-                "Szene " + std::to_string(Number) + " von " + std::to_string(Scenes.size());
-            if (Options.Series != nullptr)
-                Line += std::string(": ") + Options.Series->Name + " = " +
-                        Utf8(Scenes[i].*Options.Series->Text);
-            std::fprintf(Progress, "\r%-60s", Line.c_str());
-            std::fflush(Progress);
+TSceneOutput ComputeSeriesScene(const TSeriesOptions& Options, const TSceneInputs& Inputs,
+                                int Number, int Digits) {
+    TSceneOutput Output;
+    try {
+        SetUpSeriesScene(Inputs);
+        Output.Row = TableRow(Number);
+        Output.HasRow = true;
+        if (Options.PictureBase.empty() && Options.ExactBase.empty()) return Output;
+        DrawScene();
+        if (!Options.PictureBase.empty()) {
+            const std::string Name =
+                FrameFileName(Options.PictureBase, Number, Digits, Options.Bitmap);
+            Output.Pictures.push_back({Name, EncodedSurface(Name, Options.Bitmap)});
         }
-        try {
-            SetUpSeriesScene(Scenes[i]);
-            Table.Write(TableRow(Number));
-            if (Options.PictureBase.empty() && Options.ExactBase.empty()) continue;
-            DrawScene();
-            if (!Options.PictureBase.empty())
-                SaveSurface(FrameFileName(Options.PictureBase, Number, Digits, Options.Bitmap),
-                            Options.Bitmap);
-            if (!Options.ExactBase.empty()) {
-                // As the key "g": the exact image over the finished picture; where the
-                // picture drew it already, its traced pixels are drawn again.
-                if (!RedrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow))
-                    DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
-                SaveSurface(FrameFileName(Options.ExactBase, Number, Digits, Options.Bitmap),
-                            Options.Bitmap);
-            }
-        } catch (const ProgramError& Error) {
-            if (ShowProgress) std::fputs("\n", Progress);
-            if (Scenes.size() == 1) throw;
-            Refuse("Szene " + std::to_string(Number) + ": " + Error.what());
+        if (!Options.ExactBase.empty()) {
+            // As the key "g": the exact image over the finished picture; where the picture
+            // drew it already, its traced pixels are drawn again.
+            if (!RedrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow))
+                DrawExactSun(SunSearch.SunLowerRow, SunSearch.SunUpperRow);
+            const std::string Name =
+                FrameFileName(Options.ExactBase, Number, Digits, Options.Bitmap);
+            Output.Pictures.push_back({Name, EncodedSurface(Name, Options.Bitmap)});
         }
+    } catch (const ProgramError& Error) {
+        Output.Failure = Error.what();
+        Output.SceneFailure = true;
+    } catch (const std::exception& Error) {
+        Output.Failure = Error.what();
+        Output.SceneFailure = false;
     }
-    if (ShowProgress) std::fputs("\n", Progress);
-    Table.Finish();
+    return Output;
 }
 
-int RunSeriesReporting(const TSeriesOptions& Options) {
+TSeriesWriter::TSeriesWriter(const TSeriesOptions& Options, std::vector<TSceneInputs> Scenes,
+                             std::FILE* Progress)
+    : Options(Options),
+      Scenes(std::move(Scenes)),
+      Digits(std::max(3, DigitsOf(this->Scenes.size()))),
+      Progress(Progress != nullptr && this->Scenes.size() >= std::size_t(ProgressFrom) ? Progress
+                                                                                       : nullptr),
+      Table(std::make_unique<TTableOutput>(Options.TableFile)) {
+    Table->Write(TableHeader());
+}
+
+TSeriesWriter::~TSeriesWriter() = default;
+
+void TSeriesWriter::Announce(std::size_t Index) const {
+    if (Progress == nullptr) return;
+    std::string Line =
+        "Szene " + std::to_string(Index + 1) + " von " + std::to_string(Scenes.size());
+    if (Options.Series != nullptr)
+        Line += std::string(": ") + Options.Series->Name + " = " +
+                Utf8(Scenes[Index].*Options.Series->Text);
+    std::fprintf(Progress, "\r%-60s", Line.c_str());
+    std::fflush(Progress);
+}
+
+void TSeriesWriter::Write(std::size_t Index, const TSceneOutput& Output) {
+    const int Number = int(Index) + 1;
+    std::string Failure = Output.Failure;
+    bool SceneFailure = Output.SceneFailure;
+    // What the scene gave, also before it failed, as a run scene after scene writes it.
     try {
-        RunSeries(Options, stderr);
+        if (Output.HasRow) Table->Write(Output.Row);
+        for (const TScenePicture& Picture : Output.Pictures)
+            WritePicture(Picture.FileName, Picture.Bytes);
+    } catch (const ProgramError& Error) {
+        Failure = Error.what();
+        SceneFailure = true;
+    }
+    if (Failure.empty()) return;
+    if (Progress != nullptr) std::fputs("\n", Progress);
+    if (!SceneFailure) throw std::runtime_error(Failure);
+    if (Scenes.size() == 1) Refuse(Failure);
+    Refuse("Szene " + std::to_string(Number) + ": " + Failure);
+}
+
+void TSeriesWriter::Finish() {
+    if (Progress != nullptr) std::fputs("\n", Progress);
+    Table->Finish();
+}
+
+void RunSeries(const TSeriesOptions& Options, std::FILE* Progress) {
+    TSeriesWriter Writer(Options, SeriesScenes(Options), Progress);
+    PrepareSeriesSurface(Options.Width, Options.Height);
+    for (std::size_t i = 0; i < Writer.Scenes.size(); ++i) {
+        Writer.Announce(i);
+        Writer.Write(i, ComputeSeriesScene(Options, Writer.Scenes[i], int(i) + 1, Writer.Digits));
+    }
+    Writer.Finish();
+}
+
+int RunSeriesReporting(const TSeriesOptions& Options, int Processes, char* Program) {
+    try {
+        if (Processes > 1)
+            RunSeriesInProcesses(Options, Processes, stderr, Program);
+        else
+            RunSeries(Options, stderr);
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "%s: %s\n", ToolName, Error.what());
         return 1;

@@ -47,6 +47,16 @@ int main(int argc, char** argv) {
     // argument of the command line, which is the tool's alone.
     const TRuntimeFolder Runtime;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A series on several cores: its scenes in worker processes, started before Qt, each
+    // with a QApplication of its own (companion/SerieWorkers.cpp). A series that cannot
+    // be made is refused by the run in this process.
+    int Processes = 1;
+    try {
+        Processes = SeriesProcessCount(Options, SeriesScenes(Options).size());
+    } catch (const std::exception&) {
+        Processes = 1;
+    }
+    if (Processes > 1) return RunSeriesReporting(Options, Processes, argv[0]);
     int QtArgc = 1;
     QApplication Application(QtArgc, argv);
     return RunSeriesReporting(Options);

@@ -7,6 +7,7 @@
 #include "scene/SceneCommandLine.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,90 @@ TEST(Programs, TheSeriesSaysNothingOnStandardErrorInNormalUse) {
                         .isEmpty());
     }
 }
+
+// A series computed side by side in worker processes writes exactly what it writes scene
+// after scene in one process: the same table, the same picture files byte for byte, the
+// same texts on standard error, and after a failing scene the same files and message.
+struct TSideBySideCase {
+    const char* Name;
+    std::vector<std::string> Arguments;  // "@": the run's folder
+    const char* InTheWay;                // a folder where this picture is to be written, or ""
+    int ExitCode;
+};
+
+void PrintTo(const TSideBySideCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+// Every file below Folder with its bytes, by its name relative to it.
+std::map<QString, std::string> FilesBelow(const QString& Folder) {
+    std::map<QString, std::string> Files;
+    QDirIterator Entry(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (Entry.hasNext()) {
+        const QString Name = Entry.next();
+        Files[QDir(Folder).relativeFilePath(Name)] = ReadFile(Name);
+    }
+    return Files;
+}
+
+class SeriesSideBySide : public testing::TestWithParam<TSideBySideCase> {};
+
+TEST_P(SeriesSideBySide, WritesWhatTheRunSceneAfterSceneWrites) {
+    const TSideBySideCase& Case = GetParam();
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    TRun Runs[2];
+    std::map<QString, std::string> Files[2];
+    const char* Processes[2] = {"1", "3"};
+    for (int i = 0; i < 2; ++i) {
+        const QString Run = Folder.path() + "/run";
+        ASSERT_TRUE(QDir().mkpath(Run));
+        if (*Case.InTheWay != 0) {
+            ASSERT_TRUE(QDir().mkpath(Run + "/" + Case.InTheWay));
+        }
+        std::vector<std::string> Arguments;
+        for (const std::string& Argument : Case.Arguments)
+            Arguments.push_back(Argument == "@" ? Run.toStdString() : Argument);
+        for (std::string& Argument : Arguments)
+            if (Argument.starts_with("@/")) Argument = Run.toStdString() + Argument.substr(1);
+        Arguments.insert(Arguments.end(), {"--prozesse", Processes[i]});
+        Runs[i] = RunProgram(Series, Arguments);
+        Files[i] = FilesBelow(Run);
+        ASSERT_TRUE(QDir(Run).removeRecursively());
+    }
+    EXPECT_EQ(Runs[0].ExitCode, Case.ExitCode) << Runs[0].Err;
+    EXPECT_EQ(Runs[1].ExitCode, Runs[0].ExitCode);
+    EXPECT_EQ(Runs[1].Out, Runs[0].Out);
+    EXPECT_EQ(Runs[1].Err, Runs[0].Err);
+    EXPECT_FALSE(Files[0].empty());
+    EXPECT_TRUE(Files[1] == Files[0])
+        << Files[0].size() << " files scene after scene, " << Files[1].size() << " side by side";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, SeriesSideBySide,
+    testing::Values(
+        // The sun from below the horizon up, its lower part traced in the picture.
+        TSideBySideCase{"PicturesAndExactPictures",
+                        {"--groesse", "320x200", "--reflex", "j", "--reihe", "sonnenhoehe", "--von",
+                         "-0.9", "--bis", "0.1", "--schritt", "0.2", "--tabelle", "@/t.csv",
+                         "--bilder", "@/bilder/b", "--genau", "@/genau/g"},
+                        "",
+                        0},
+        TSideBySideCase{"BitmapsAndTheTableOnStandardOutput",
+                        {"--groesse", "240x150", "--farbig", "n", "--reihe", "brennweite", "--von",
+                         "100", "--bis", "400", "--schritt", "100", "--bmp", "--bilder", "@/b"},
+                        "",
+                        0},
+        // Scene 3's picture cannot be written: scenes 1 and 2 are, none after it.
+        TSideBySideCase{"AFailingScene",
+                        {"--groesse", "240x150", "--reihe", "sonnenhoehe", "--von", "-0.5", "--bis",
+                         "0.5", "--schritt", "0.25", "--tabelle", "@/t.csv", "--bilder", "@/b"},
+                        "b003.png",
+                        1}),
+    [](const testing::TestParamInfo<TSideBySideCase>& Info) {
+        return std::string(Info.param.Name);
+    });
 
 struct TPageCase {
     const char* Name;
