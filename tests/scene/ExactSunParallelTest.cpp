@@ -118,12 +118,14 @@ TEST_F(ExactSunParallel, FinishedColumnsAppearInOrder) {
             Shown.push_back(Drawn);
         };
         EXPECT_TRUE(DrawnOn(Threads, SunSearch.SunLowerRow, SunSearch.SunUpperRow) == Expected);
-        ASSERT_FALSE(Shown.empty());
         for (std::size_t i = 1; i < Shown.size(); ++i)
             EXPECT_GT(Shown[i], Shown[i - 1]);
         // One thread shows every column as it is done; with more, the columns finished
-        // by the other threads last are drawn after them, for the window to show next.
+        // by the other threads last are drawn after them, for the window to show next. On
+        // a busy machine the other threads may hold a pixel of the first column until this
+        // thread has traced all of its own, so that nothing is shown before the end.
         if (Threads == 1) {
+            ASSERT_FALSE(Shown.empty());
             EXPECT_EQ(static_cast<int>(Shown.size()), Columns);
             EXPECT_EQ(Shown.back(), Columns);
         }
