@@ -8,9 +8,9 @@
 // picture of a scene, tracing included.
 #include "colour/AirMass.h"
 #include "colour/Sky.h"
-#include "colour/SpectralBands.h"
 #include "colour/Srgb.h"
 #include "colour/TrueColourImage.h"
+#include "colour/WavelengthBands.h"
 #include "optics/TracingThreads.h"
 #include "optics/WorldWindow.h"
 

@@ -23,7 +23,7 @@
 // Note: the z-bar column is tabulated as exactly 0 from 650 nm upward in the CIE table.
 // columns: lambda_nm  xbar  ybar  zbar
 // clang-format on
-#include "colour/SpectralTables.h"
+#include "colour/DataTables.h"
 
 const double CieMatching[SpectrumCount][3] = {
     {0.001368, 3.9e-05, 0.006450001},

@@ -2,10 +2,10 @@
 // Extinction of sunlight along a path through the air: Rayleigh scattering by the air's
 // molecules, scattering and absorption by aerosols, absorption by ozone (Chappuis band).
 // The path enters only through three columns that the ray tracer integrates along the
-// traced ray; the wavelengths are those of the 5 nm grid of colour/SpectralTables.h.
+// traced ray; the wavelengths are those of the 5 nm grid of colour/DataTables.h.
 #pragma once
 
-#include "colour/SpectralTables.h"
+#include "colour/DataTables.h"
 
 // The user's air: aerosol and ozone of a true-colour scene.
 struct TExtinctionParameters {

@@ -18,7 +18,7 @@
 //
 // (the analytic form of Neckel 2005 that follows in the published notes is not used here)
 // clang-format on
-#include "colour/SpectralTables.h"
+#include "colour/DataTables.h"
 
 const TLimbDarkeningRow LimbDarkeningRows[LimbDarkeningRowCount] = {
     {303.327, {0.08011, 0.70695, 0.49910, -0.31080, -0.02177, 0.04642}},

@@ -49,7 +49,7 @@
 // For a measured-climatology profile use the AFGL 1986 'U.S. Standard' constituent profile (Anderson et al. 1986,
 //   AFGL-TR-86-0110, table 1f) - NOT transcribed here (data file not found in the stored sources).
 // clang-format on
-#include "colour/SpectralTables.h"
+#include "colour/DataTables.h"
 
 const double OzoneCrossSectionCm2[SpectrumCount] = {
     1.2256e-23,  // 380 nm,

@@ -7,8 +7,8 @@
 // Y = 1. The sky and the sea are given in the same units, so one exposure serves all.
 #pragma once
 
+#include "colour/DataTables.h"
 #include "colour/Extinction.h"
-#include "colour/SpectralTables.h"
 
 struct TXyz {
     double X = 0, Y = 0, Z = 0;

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "colour/Extinction.h"
-#include "colour/SpectralBands.h"
+#include "colour/WavelengthBands.h"
 #include "optics/ProfileTrace.h"
 
 #include <vector>

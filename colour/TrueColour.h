@@ -25,6 +25,6 @@
 #include "colour/AirMass.h"
 #include "colour/Extinction.h"
 #include "colour/Sky.h"
-#include "colour/SpectralBands.h"
 #include "colour/Srgb.h"
 #include "colour/SunLight.h"
+#include "colour/WavelengthBands.h"

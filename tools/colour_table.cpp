@@ -17,10 +17,10 @@
 // Without the tracer, the path columns are the stand-ins of StraightLineColumns.
 #include "colour/AirMass.h"
 #include "colour/Sky.h"
-#include "colour/SpectralBands.h"
 #include "colour/Srgb.h"
 #include "colour/TracedColumns.h"
 #include "colour/TrueColourPicture.h"
+#include "colour/WavelengthBands.h"
 #include "optics/Refractivity.h"
 #include "support/ColourRim.h"
 

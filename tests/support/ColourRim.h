@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sun's upper rim in a true-colour picture, cut vertically through its centre: each
-// 5 nm sample's image on its own against the bands of colour/SpectralBands.h, for the
+// 5 nm sample's image on its own against the bands of colour/WavelengthBands.h, for the
 // tests of the bands and for tools/colour_table. Each sample's image stands
 // R (r(lambda) / r(590 nm) - 1) above the image at 590 nm (R the refraction at 590 nm,
 // r = n - 1), the sun's radius is 0.25 degrees, each pixel is sampled at its centre.
 #pragma once
 
-#include "colour/SpectralBands.h"
 #include "colour/Srgb.h"
+#include "colour/WavelengthBands.h"
 
 #include <algorithm>
 #include <cmath>

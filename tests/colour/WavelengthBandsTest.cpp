@@ -3,8 +3,8 @@
 // sun's colour from the bands against the full 5 nm sum (inside the disc, at the limb
 // and along the dispersed upper rim).
 #include "colour/AirMass.h"
-#include "colour/SpectralBands.h"
 #include "colour/Srgb.h"
+#include "colour/WavelengthBands.h"
 #include "support/ColourRim.h"
 
 #include <gtest/gtest.h>

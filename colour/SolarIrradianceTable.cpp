@@ -31,7 +31,7 @@
 //   tabulated physical data, no code copied. Also provided at native resolution in solar_spectrum_1nm.txt.
 // columns: lambda_nm  E_tab  E_mean5  E_mean10
 // clang-format on
-#include "colour/SpectralTables.h"
+#include "colour/DataTables.h"
 
 const double SolarIrradiance[SpectrumCount] = {
     1.1893,  // 380 nm,

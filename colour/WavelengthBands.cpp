@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of the traced wavelengths and the sun's light in each band.
-#include "colour/SpectralBands.h"
+#include "colour/WavelengthBands.h"
 
 #include <algorithm>
 #include <limits>
